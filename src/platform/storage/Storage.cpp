@@ -1,0 +1,160 @@
+#include "platform/storage/Storage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace pf::storage {
+
+namespace {
+
+std::string envValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+fs::path homeDir() {
+    std::string home = envValue("HOME");
+    if (!home.empty()) return home;
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return fs::path(".");
+}
+
+bool writeAll(int fd, std::string_view content) {
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool fsyncDir(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Rename that fails instead of replacing an existing target.
+bool renameNoReplace(const fs::path& from, const fs::path& to, bool& targetExists) {
+    targetExists = false;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) {
+        targetExists = true;
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // File system without RENAME_NOREPLACE: check first (one thread owns the store).
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        targetExists = true;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+fs::path dataDir() {
+    fs::path dir;
+    std::string own = envValue("DROVETTA_DATA_DIR");
+    std::string xdg = envValue("XDG_DATA_HOME");
+    if (!own.empty()) {
+        dir = own;
+    } else if (!xdg.empty() && fs::path(xdg).is_absolute()) {
+        dir = fs::path(xdg) / "drovetta";
+    } else {
+        dir = homeDir() / ".local" / "share" / "drovetta";
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+bool readTextFile(const fs::path& file, std::string& out) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(text);
+    return true;
+}
+
+bool writeFileAtomic(const fs::path& file, std::string_view content) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    std::string tmpl = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const fs::path tmp(name.data());
+
+    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The new content is in place; making the rename itself durable is best effort.
+    fsyncDir(dir);
+    return true;
+}
+
+std::optional<fs::path> keepAside(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
+    for (int n = 1; n <= 100000; ++n) {
+        fs::path target = file;
+        target += ".broken-" + std::to_string(n);
+        bool taken = false;
+        if (renameNoReplace(file, target, taken)) {
+            fsyncDir(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+            return target;
+        }
+        if (!taken) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pf::storage

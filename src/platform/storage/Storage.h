@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pf::storage {
+
+// The application's private data directory: $DROVETTA_DATA_DIR if set, else
+// $XDG_DATA_HOME/drovetta, else ~/.local/share/drovetta. Created on demand;
+// the path is returned even when it could not be created (writes then fail).
+std::filesystem::path dataDir();
+
+// Reads the whole file as bytes. False if it is missing, not a regular
+// readable file, or a read fails; `out` is left unchanged then.
+bool readTextFile(const std::filesystem::path& file, std::string& out);
+
+// Replaces the file's content so that a crash leaves the old or the new file,
+// never a partial one: temp file in the same directory, fsync, rename, fsync of
+// the directory. On failure the temp file is removed, the old file is left as
+// it was and false is returned.
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view content);
+
+// Renames `file` to the first free name "<file>.broken-1", "-2", ... without
+// ever replacing an earlier kept file. Returns the new name, or nothing when
+// the file does not exist or cannot be renamed.
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file);
+
+}  // namespace pf::storage
