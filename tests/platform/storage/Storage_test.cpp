@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,8 @@ TEST_F(StorageTest, ReadGivesExactBytesAndRefusesWhatIsNoFile) {
     out = "untouched";
     EXPECT_FALSE(readTextFile(root_ / "missing", out));
     EXPECT_FALSE(readTextFile(root_, out));  // a directory
+    ASSERT_EQ(mkfifo((root_ / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(readTextFile(root_ / "fifo", out));  // must not wait for a writer
     EXPECT_EQ(out, "untouched");
 }
 

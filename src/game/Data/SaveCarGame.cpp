@@ -1,0 +1,228 @@
+#include "Data/SaveCarGame.h"
+
+#include "platform/storage/Storage.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+const std::string SaveCarGame::DEFAULT_CARS = "01" + std::string(CARS_LENGTH - 2, '0');
+const std::string SaveCarGame::DEFAULT_LEVELS = "1" + std::string(LEVELS_LENGTH - 1, '0');
+
+namespace {
+
+struct Store {
+    fs::path settingsFile;  // empty: nothing is written
+    pugi::xml_document settingXML;
+    std::vector<int> scoresList;
+};
+
+void setText(pugi::xml_node node, const std::string& value) {
+    while (node.first_child()) node.remove_child(node.first_child());
+    // An empty text stays an empty element.
+    if (!value.empty()) node.append_child(pugi::node_pcdata).set_value(value.c_str());
+}
+
+void rebuildScores(Store& s) {
+    pugi::xml_node scores = s.settingXML.child("xml").child("scores");
+    while (scores.first_child()) scores.remove_child(scores.first_child());
+    for (int v : s.scoresList) scores.append_child("score").text().set(v);
+}
+
+// The document of a new player, or of one whose save was kept aside.
+void makeDocument(Store& s, const std::string& money, const std::string& cars,
+                  const std::string& levels, std::vector<int> scoresList) {
+    s.settingXML.reset();
+    pugi::xml_node root = s.settingXML.append_child("xml");
+    setText(root.append_child("moneyGame"), money);
+    setText(root.append_child("cars"), cars);
+    setText(root.append_child("levels"), levels);
+    root.append_child("scores");
+    s.scoresList = std::move(scoresList);
+    rebuildScores(s);
+}
+
+void makeNewDocument(Store& s) {
+    makeDocument(s, std::to_string(SaveCarGame::NEW_MONEY), SaveCarGame::NOT_SET,
+                 SaveCarGame::NOT_SET, {});
+}
+
+Store& store() {
+    static Store s = [] {
+        Store fresh;
+        makeNewDocument(fresh);
+        return fresh;
+    }();
+    return s;
+}
+
+// A whole decimal 32-bit integer, blanks around it allowed; nothing else.
+std::optional<int> parseInt(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// Readers index these texts by position: give them their full length, but keep
+// "N" (not set up yet), which its readers replace with the default themselves.
+std::string mendText(std::string text, int length) {
+    if (text.empty() || text == SaveCarGame::NOT_SET) return SaveCarGame::NOT_SET;
+    text.resize(static_cast<size_t>(length), '0');
+    return text;
+}
+
+void writeFile(const Store& s) {
+    if (s.settingsFile.empty()) return;
+    std::ostringstream out;
+    s.settingXML.save(out, "  ", pugi::format_indent | pugi::format_no_declaration,
+                      pugi::encoding_utf8);
+    // A failed write leaves the previous file; the next change writes everything again.
+    pf::storage::writeFileAtomic(s.settingsFile, out.str());
+}
+
+// False when the text is not a save this game can trust (kept aside by init).
+bool loadDocument(Store& s, const std::string& text) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto))
+        return false;
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "xml") return false;
+    std::optional<int> money = parseInt(root.child("moneyGame").child_value());
+    if (!money) return false;
+
+    std::vector<int> scores;
+    for (pugi::xml_node n : root.child("scores").children("score"))
+        scores.push_back(parseInt(n.child_value()).value_or(0));
+    if (!scores.empty()) scores.resize(SaveCarGame::SCORES_COUNT, 0);
+
+    makeDocument(s, std::to_string(*money),
+                 mendText(root.child("cars").child_value(), SaveCarGame::CARS_LENGTH),
+                 mendText(root.child("levels").child_value(), SaveCarGame::LEVELS_LENGTH),
+                 std::move(scores));
+    return true;
+}
+
+std::string elementText(const char* name) {
+    return store().settingXML.child("xml").child(name).child_value();
+}
+
+void setElementText(const char* name, const std::string& value) {
+    Store& s = store();
+    setText(s.settingXML.child("xml").child(name), value);
+    writeFile(s);
+}
+
+void ensureScores(Store& s) {
+    if (!s.scoresList.empty()) return;
+    s.scoresList.assign(SaveCarGame::SCORES_COUNT, 0);
+    rebuildScores(s);
+}
+
+bool hasPosition(const std::string& text, int pos) {
+    return pos > 0 && static_cast<size_t>(pos) < text.size();
+}
+
+// The text with one position changed, its length kept; position 0 keeps its fixed character.
+std::string withChar(std::string text, int pos, char c, char first) {
+    text[0] = first;
+    text[static_cast<size_t>(pos)] = c;
+    return text;
+}
+
+}  // namespace
+
+void SaveCarGame::init() {
+    Store& s = store();
+    s.settingsFile = pf::storage::dataDir() / "gameSettings.xml";
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(s.settingsFile, ec).type();
+    if (type == fs::file_type::not_found) {
+        makeNewDocument(s);
+        writeFile(s);
+        return;
+    }
+    std::string text;
+    if (pf::storage::readTextFile(s.settingsFile, text) && loadDocument(s, text)) return;
+
+    // Never overwrite a save we cannot read: keep it for recovery and start afresh.
+    makeNewDocument(s);
+    if (pf::storage::keepAside(s.settingsFile)) {
+        writeFile(s);
+    } else {
+        s.settingsFile.clear();  // it could not be moved: play on without saving over it
+    }
+}
+
+int SaveCarGame::moneyGame() { return parseInt(elementText("moneyGame")).value_or(0); }
+
+void SaveCarGame::moneyGame(int value) { setElementText("moneyGame", std::to_string(value)); }
+
+std::string SaveCarGame::haveCars() { return elementText("cars"); }
+
+void SaveCarGame::haveCars(const std::string& value) { setElementText("cars", value); }
+
+std::string SaveCarGame::saveLevel() { return elementText("levels"); }
+
+void SaveCarGame::saveLevel(const std::string& value) { setElementText("levels", value); }
+
+std::vector<int> SaveCarGame::lastScores() {
+    Store& s = store();
+    if (s.scoresList.empty()) {
+        ensureScores(s);
+        writeFile(s);
+    }
+    return s.scoresList;
+}
+
+void SaveCarGame::setNewScore(int value, unsigned int slot) {
+    if (slot >= static_cast<unsigned int>(SCORES_COUNT)) return;
+    Store& s = store();
+    ensureScores(s);
+    s.scoresList[slot] = value;
+    rebuildScores(s);
+    writeFile(s);
+}
+
+int SaveCarGame::carStage(int car) {
+    const std::string cars = haveCars();
+    if (car < 0 || static_cast<size_t>(car) >= cars.size()) return 0;
+    const char c = cars[static_cast<size_t>(car)];
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+void SaveCarGame::setCarStage(int car, int stage) {
+    std::string cars = haveCars();
+    if (cars == NOT_SET) cars = DEFAULT_CARS;
+    if (!hasPosition(cars, car)) return;
+    const int digit = stage < 0 ? 0 : (stage > 9 ? 9 : stage);
+    haveCars(withChar(cars, car, static_cast<char>('0' + digit), '0'));
+}
+
+bool SaveCarGame::isLevelPassed(int level) {
+    const std::string levels = saveLevel();
+    if (levels == NOT_SET || level < 0 || static_cast<size_t>(level) >= levels.size()) return false;
+    return levels[static_cast<size_t>(level)] != '0';
+}
+
+void SaveCarGame::setLevelPassed(int level) {
+    std::string levels = saveLevel();
+    if (levels == NOT_SET) levels = DEFAULT_LEVELS;
+    if (!hasPosition(levels, level)) return;
+    saveLevel(withChar(levels, level, '1', '1'));
+}
+
+void SaveCarGame::resetForTests() {
+    Store& s = store();
+    s.settingsFile.clear();
+    makeNewDocument(s);
+}

@@ -1,0 +1,330 @@
+#include "Data/SaveCarGame.h"
+
+#include "platform/storage/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const NEW_PLAYER_FILE =
+    "<xml>\n"
+    "  <moneyGame>1500</moneyGame>\n"
+    "  <cars>N</cars>\n"
+    "  <levels>N</levels>\n"
+    "  <scores />\n"
+    "</xml>\n";
+
+// The file as the store must print it.
+std::string document(const std::string& money, const std::string& cars, const std::string& levels,
+                     const std::vector<int>& scores) {
+    std::string s = "<xml>\n  <moneyGame>" + money + "</moneyGame>\n  <cars>" + cars +
+                    "</cars>\n  <levels>" + levels + "</levels>\n";
+    if (scores.empty()) {
+        s += "  <scores />\n";
+    } else {
+        s += "  <scores>\n";
+        for (int v : scores) s += "    <score>" + std::to_string(v) + "</score>\n";
+        s += "  </scores>\n";
+    }
+    return s + "</xml>\n";
+}
+
+std::vector<int> zeros() { return std::vector<int>(52, 0); }
+
+class SaveCarGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "drovetta-save-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        const char* old = std::getenv("DROVETTA_DATA_DIR");
+        if (old) oldDataDir_ = old;
+        hadDataDir_ = old != nullptr;
+        setenv("DROVETTA_DATA_DIR", dir_.c_str(), 1);
+        SaveCarGame::resetForTests();
+    }
+    void TearDown() override {
+        SaveCarGame::resetForTests();
+        if (hadDataDir_) setenv("DROVETTA_DATA_DIR", oldDataDir_.c_str(), 1);
+        else unsetenv("DROVETTA_DATA_DIR");
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path file() const { return dir_ / "gameSettings.xml"; }
+    std::string fileText() const {
+        std::string s;
+        EXPECT_TRUE(pf::storage::readTextFile(file(), s));
+        return s;
+    }
+    void put(const std::string& text) const { std::ofstream(file(), std::ios::binary) << text; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> n;
+        for (auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+
+    fs::path dir_;
+    std::string oldDataDir_;
+    bool hadDataDir_ = false;
+};
+
+TEST_F(SaveCarGameTest, NewPlayerGetsTheExactDefaultDocument) {
+    SaveCarGame::init();
+    EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
+    EXPECT_EQ(SaveCarGame::moneyGame(), 1500);
+    EXPECT_EQ(SaveCarGame::haveCars(), "N");
+    EXPECT_EQ(SaveCarGame::saveLevel(), "N");
+    EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});
+
+    // The first look at the records makes and saves 52 zeros.
+    EXPECT_EQ(SaveCarGame::lastScores(), zeros());
+    EXPECT_EQ(fileText(), document("1500", "N", "N", zeros()));
+}
+
+TEST_F(SaveCarGameTest, EveryChangeIsInTheFileBeforeTheCallReturns) {
+    SaveCarGame::init();
+    std::vector<int> scores = zeros();
+    scores[3] = 730;
+    const std::string cars = SaveCarGame::DEFAULT_CARS;
+    const std::string levels = "11" + std::string(78, '0');
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string expected;
+    };
+    const std::vector<Step> steps = {
+        {"purse", [] { SaveCarGame::moneyGame(1410); }, document("1410", "N", "N", {})},
+        {"cars", [&] { SaveCarGame::haveCars(cars); }, document("1410", cars, "N", {})},
+        {"levels", [&] { SaveCarGame::saveLevel(levels); }, document("1410", cars, levels, {})},
+        {"record on an empty list", [] { SaveCarGame::setNewScore(730, 3); },
+         document("1410", cars, levels, scores)},
+        {"purse below zero is stored as it is", [] { SaveCarGame::moneyGame(-25); },
+         document("-25", cars, levels, scores)},
+        {"last slot", [&] { SaveCarGame::setNewScore(9, 51); },
+         [&] { auto s = scores; s[51] = 9; return document("-25", cars, levels, s); }()},
+        {"slot past the end is ignored", [] { SaveCarGame::setNewScore(5, 52); },
+         [&] { auto s = scores; s[51] = 9; return document("-25", cars, levels, s); }()},
+        {"text that needs escaping", [] { SaveCarGame::haveCars("0<&>"); },
+         [&] { auto s = scores; s[51] = 9; return document("-25", "0&lt;&amp;&gt;", levels, s); }()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(fileText(), step.expected);
+    }
+    EXPECT_EQ(SaveCarGame::haveCars(), "0<&>");
+    EXPECT_EQ(SaveCarGame::lastScores()[3], 730);
+    EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});  // no temp files left
+}
+
+TEST_F(SaveCarGameTest, RestartReadsBackWhatWasSaved) {
+    SaveCarGame::init();
+    SaveCarGame::moneyGame(2147483647);
+    SaveCarGame::haveCars("01302000000000000000000000000000000000000");
+    SaveCarGame::saveLevel("1110100" + std::string(73, '0'));
+    std::vector<int> scores;
+    for (unsigned slot = 0; slot < 52; ++slot) {
+        SaveCarGame::setNewScore(static_cast<int>(slot * 37) - 100, slot);
+        scores.push_back(static_cast<int>(slot * 37) - 100);
+    }
+    const std::string saved = fileText();
+
+    SaveCarGame::resetForTests();
+    SaveCarGame::init();
+    EXPECT_EQ(SaveCarGame::moneyGame(), 2147483647);
+    EXPECT_EQ(SaveCarGame::haveCars(), "01302000000000000000000000000000000000000");
+    EXPECT_EQ(SaveCarGame::saveLevel(), "1110100" + std::string(73, '0'));
+    EXPECT_EQ(SaveCarGame::lastScores(), scores);
+    EXPECT_EQ(fileText(), saved);  // reading a sound file does not rewrite it
+    EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});
+}
+
+TEST_F(SaveCarGameTest, BrokenSaveIsKeptAsideAndTheGameStartsAfresh) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const std::string tail = "<cars>01000000000000000000000000000000000000000</cars><levels>N</levels>"
+                             "<scores/></xml>";
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"not XML", "my progress, please keep it"},
+        {"cut off in the middle", "<xml>\n  <moneyGame>15"},
+        {"another root", "<save><moneyGame>900</moneyGame></save>"},
+        {"purse not a number", "<xml><moneyGame>abc</moneyGame>" + tail},
+        {"purse too large for an int", "<xml><moneyGame>1e999</moneyGame>" + tail},
+        {"purse nan", "<xml><moneyGame>nan</moneyGame>" + tail},
+        {"purse with a fraction", "<xml><moneyGame>12.5</moneyGame>" + tail},
+        {"purse past 32 bits", "<xml><moneyGame>2147483648</moneyGame>" + tail},
+        {"no purse", "<xml>" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::resetForTests();
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path(), ec);
+        put(c.content);
+
+        SaveCarGame::init();
+        EXPECT_EQ(SaveCarGame::moneyGame(), 1500);
+        EXPECT_EQ(SaveCarGame::haveCars(), "N");
+        EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
+        std::string kept;
+        ASSERT_TRUE(pf::storage::readTextFile(dir_ / "gameSettings.xml.broken-1", kept));
+        EXPECT_EQ(kept, c.content);
+    }
+}
+
+TEST_F(SaveCarGameTest, UnreadableSaveIsKeptAsideAndEarlierKeptFilesSurvive) {
+    // A directory and a FIFO in the file's place: it exists but cannot be read.
+    fs::create_directory(file());
+    SaveCarGame::init();
+    EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
+    EXPECT_TRUE(fs::is_directory(dir_ / "gameSettings.xml.broken-1"));
+
+    SaveCarGame::moneyGame(77);
+    fs::remove(file());
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    SaveCarGame::init();
+    EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "gameSettings.xml.broken-2"));
+
+    put("garbage");
+    SaveCarGame::init();
+    EXPECT_EQ(names(), (std::vector<std::string>{"gameSettings.xml", "gameSettings.xml.broken-1",
+                                                 "gameSettings.xml.broken-2",
+                                                 "gameSettings.xml.broken-3"}));
+    EXPECT_TRUE(fs::is_directory(dir_ / "gameSettings.xml.broken-1"));
+}
+
+TEST_F(SaveCarGameTest, ShortOrLongContentIsMendedWhenRead) {
+    struct Case {
+        const char* what;
+        std::string cars, levels, scoresXml;
+        std::string expectCars, expectLevels;
+        std::vector<int> expectScores;
+    };
+    std::vector<int> three = zeros();
+    three[0] = 5;
+    three[1] = 600;
+    three[2] = 7;
+    std::vector<int> counted(52);
+    std::string sixty;
+    for (int i = 0; i < 60; ++i) {
+        sixty += "<score>" + std::to_string(i + 1) + "</score>";
+        if (i < 52) counted[static_cast<size_t>(i)] = i + 1;
+    }
+    std::vector<int> odd = zeros();
+    odd[1] = 42;
+    const std::vector<Case> cases = {
+        {"short texts and three scores", "012", "11", "<score>5</score><score>600</score><score>7</score>",
+         "012" + std::string(38, '0'), "11" + std::string(78, '0'), three},
+        {"long texts and sixty scores", std::string(50, '1'), std::string(90, '1'), sixty,
+         std::string(41, '1'), std::string(80, '1'), counted},
+        {"N stays not set up, empty reads as N", "N", "", "", "N", "N", zeros()},
+        {"scores that are not numbers read 0", "N", "N",
+         "<score>1e999</score><score> 42 </score><score>nan</score><score>-</score>", "N", "N", odd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::resetForTests();
+        put("<xml>\n <moneyGame> 250 </moneyGame>\n <cars>" + c.cars + "</cars>\n <levels>" + c.levels +
+            "</levels>\n <scores>" + c.scoresXml + "</scores>\n</xml>");
+        SaveCarGame::init();
+        EXPECT_EQ(SaveCarGame::moneyGame(), 250);
+        EXPECT_EQ(SaveCarGame::haveCars(), c.expectCars);
+        EXPECT_EQ(SaveCarGame::saveLevel(), c.expectLevels);
+        EXPECT_EQ(SaveCarGame::lastScores(), c.expectScores);
+        EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});  // nothing kept aside
+
+        SaveCarGame::moneyGame(251);
+        EXPECT_EQ(fileText(), document("251", c.expectCars, c.expectLevels, c.expectScores));
+    }
+}
+
+TEST_F(SaveCarGameTest, CarStagesAndPassedLevelsStayInsideTheirTexts) {
+    SaveCarGame::init();
+    // Not set up yet: nothing owned, nothing passed.
+    EXPECT_EQ(SaveCarGame::carStage(1), 0);
+    EXPECT_FALSE(SaveCarGame::isLevelPassed(1));
+
+    SaveCarGame::setCarStage(5, 1);  // "N" starts from the default text
+    EXPECT_EQ(SaveCarGame::haveCars(), "010001" + std::string(35, '0'));
+    SaveCarGame::setCarStage(5, 12);  // still one digit
+    EXPECT_EQ(SaveCarGame::haveCars(), "010009" + std::string(35, '0'));
+    EXPECT_EQ(SaveCarGame::carStage(5), 9);
+    EXPECT_EQ(SaveCarGame::carStage(1), 1);
+    SaveCarGame::setCarStage(41, 3);  // no such position: nothing changes
+    SaveCarGame::setCarStage(0, 3);
+    EXPECT_EQ(fileText(), document("1500", "010009" + std::string(35, '0'), "N", {}));
+
+    SaveCarGame::haveCars("X12a");  // a short or odd text from any writer
+    EXPECT_EQ(SaveCarGame::carStage(1), 1);
+    EXPECT_EQ(SaveCarGame::carStage(3), 0);
+    EXPECT_EQ(SaveCarGame::carStage(4), 0);
+    EXPECT_EQ(SaveCarGame::carStage(19), 0);
+    EXPECT_EQ(SaveCarGame::carStage(-1), 0);
+    SaveCarGame::setCarStage(2, 3);
+    EXPECT_EQ(SaveCarGame::haveCars(), "013a");  // position 0 is always "0"
+
+    SaveCarGame::setLevelPassed(1);  // first finish with levels unset
+    EXPECT_EQ(SaveCarGame::saveLevel(), "11" + std::string(78, '0'));
+    SaveCarGame::saveLevel("10x0");
+    EXPECT_TRUE(SaveCarGame::isLevelPassed(2));  // anything but "0" counts as passed
+    EXPECT_FALSE(SaveCarGame::isLevelPassed(3));
+    EXPECT_FALSE(SaveCarGame::isLevelPassed(20));
+    EXPECT_FALSE(SaveCarGame::isLevelPassed(-3));
+    SaveCarGame::setLevelPassed(20);
+    EXPECT_EQ(SaveCarGame::saveLevel(), "10x0");
+}
+
+TEST_F(SaveCarGameTest, FailedWriteKeepsTheLastGoodFileAndTheNextChangeCatchesUp) {
+    SaveCarGame::init();
+    SaveCarGame::moneyGame(100);
+    const std::string good = fileText();
+    {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        auto oldSig = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old;
+        tiny.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        SaveCarGame::moneyGame(200);
+        SaveCarGame::haveCars(SaveCarGame::DEFAULT_CARS);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSig);
+    }
+    EXPECT_EQ(fileText(), good);
+    EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});
+    EXPECT_EQ(SaveCarGame::moneyGame(), 200);  // the run goes on with the new values
+
+    SaveCarGame::saveLevel(SaveCarGame::DEFAULT_LEVELS);
+    EXPECT_EQ(fileText(), document("200", SaveCarGame::DEFAULT_CARS, SaveCarGame::DEFAULT_LEVELS, {}));
+}
+
+TEST_F(SaveCarGameTest, NothingIsWrittenBeforeInit) {
+    SaveCarGame::moneyGame(5);
+    SaveCarGame::setNewScore(1, 1);
+    EXPECT_EQ(SaveCarGame::moneyGame(), 5);
+    EXPECT_EQ(SaveCarGame::lastScores()[1], 1);
+    EXPECT_TRUE(names().empty());
+}
+
+}  // namespace
