@@ -396,7 +396,7 @@ def shop_buttons():
         s.path("M22,36 L32,47 L50,24", "none",
                'stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" stroke-linejoin="round" '
                'transform="translate(0,%s)"' % f(push))
-        s.text("ВЫБРАТЬ", 24, 110, 42 + push, "#FFFFFF", "#1C5A12", 3.5)
+        s.text("ВЫБРАТЬ", 21, 114, 42 + push, "#FFFFFF", "#1C5A12", 3.5)
         s.save("BtnViborAvto" + st)
 
     for st in STATES:
@@ -464,7 +464,7 @@ def tuning_buy_button():
         s = Svg(362, 73, (181, 36.5))
         push = glossy(s, 0, 0, 362, 73, "#3DAA2E", state=st)
         wrench_icon(s, 42, 35 + push, 1.4)
-        s.text("КУПИТЬ УЛУЧШЕНИЕ", 26, 196, 45 + push, "#FFFFFF", "#1C5A12", 3.8)
+        s.text("КУПИТЬ УЛУЧШЕНИЕ", 24, 204, 44 + push, "#FFFFFF", "#1C5A12", 3.8)
         s.save("BuyTuneBtn" + st)
 
 
