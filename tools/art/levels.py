@@ -198,6 +198,11 @@ def house(p, x, ground, w, h, wall="#f4ead2", roof="#c8553d", sw=1.5):
     p.add(rect(x + w * 0.4, ground - h * 0.3, w * 0.16, h * 0.3, "#9a6234", "#5a4030", sw * 0.7))
 
 
+def sun_glow(p, x, y, r, col):
+    for k in range(4):
+        p.add(circle(x, y, r * (1 - k * 0.18), col, extra=' opacity="0.18"'))
+
+
 def sky(p, top, bottom, horizon=400):
     p.add(rect(0, 0, p.w, p.h, p.lin(0, 0, 0, horizon, [(0, top), (1, bottom)], user=True)))
 
@@ -210,7 +215,7 @@ def level1_background():
     p = Pic("Level1__Background1", 1200, 450)
     rnd = random.Random(11)
     sky(p, "#3fa9f5", "#c9f0ff", 330)
-    p.add(circle(980, 80, 70, p.rad(0.5, 0.5, 0.5, [(0, "#fff7b0", 0.9), (1, "#fff7b0", 0)])))
+    sun_glow(p, 980, 80, 70, "#fff7b0")
     p.add(circle(980, 80, 36, "#ffe14d", "#f5b82e", 4))
     for x, y, s in [(120, 90, 1.1), (420, 60, 0.8), (700, 120, 1.3), (1130, 70, 0.9)]:
         cloud(p, x, y, s)
@@ -243,7 +248,7 @@ def level2_background():
     p = Pic("Level2__Background1", 1300, 450)
     rnd = random.Random(22)
     sky(p, "#5cb6f0", "#ffe9c4", 360)
-    p.add(circle(260, 95, 80, p.rad(0.5, 0.5, 0.5, [(0, "#fff4c0", 0.9), (1, "#fff4c0", 0)])))
+    sun_glow(p, 260, 95, 80, "#fff4c0")
     p.add(circle(260, 95, 34, "#ffe680", "#f2b13a", 4))
     for x, y, s in [(520, 70, 0.9), (880, 110, 1.2), (1220, 60, 0.8), (60, 140, 0.7)]:
         cloud(p, x, y, s)
@@ -285,7 +290,7 @@ def level3_background():
     p = Pic("Level3__Background1", 1800, 450)
     rnd = random.Random(33)
     sky(p, "#4aaef0", "#e2f6ff", 300)
-    p.add(circle(1500, 70, 64, p.rad(0.5, 0.5, 0.5, [(0, "#fff7b0", 0.9), (1, "#fff7b0", 0)])))
+    sun_glow(p, 1500, 70, 64, "#fff7b0")
     p.add(circle(1500, 70, 32, "#ffe14d", "#f5b82e", 4))
     for x, y, s in [(150, 80, 1.0), (480, 55, 0.75), (820, 100, 1.2), (1150, 60, 0.85), (1720, 120, 1.0)]:
         cloud(p, x, y, s)
@@ -705,7 +710,6 @@ def chest_des():
     p.add(rect(55, 25, 5, 17, "#f2c94c", "#7a5a10", 1.2))
     for x, y in [(38, 30), (44, 33), (32, 35), (48, 27)]:
         p.add(ellipse(x, y, 5, 3.2, "#ffd23a", "#9a6a00", 1.2))
-    p.add(line(40, 2, 40, 8, "#3b2412", 1.5))
     return p
 
 
@@ -732,7 +736,7 @@ def coin3():
     """Big coin (100)."""
     p = Pic("Coin3Img", 40, 40, (20, 20))
     coin(p, 20, 20, ("#fff6b8", "#f0a818"), "#e59a12", "#6e4500",
-         lambda q: q.add(path(text_path("100", 12, 20, 24.5), "#a86a00")))
+         lambda q: q.add(path(text_path("100", 12, 20, 24.5), "#8a4e00")))
     return p
 
 
@@ -746,7 +750,7 @@ def coin3_3():
         p.add(ellipse(cx, cy, 13, 5, "#ffd34a", "#6e4500", 1.5))
     p.add(circle(24, 20, 17, "#e59a12", "#6e4500", 2))
     p.add(circle(24, 20, 12.5, p.rad(0.35, 0.3, 0.8, [(0, "#fff6b8"), (1, "#f0a818")]), "#6e4500", 1.2))
-    p.add(path(text_path("300", 10, 24, 23.5), "#a86a00"))
+    p.add(path(text_path("300", 10, 24, 23.5), "#8a4e00"))
     p.add(path("M13,16 A11,11 0 0 1 20,8", "none", "#ffffff", 2, ' opacity="0.6"'))
     return p
 
@@ -758,9 +762,11 @@ def fire():
     """Flame particle: pale so that the orange-to-red tint shows; it points along +x, the
     direction of motion."""
     p = Pic("FireImg1", 40, 24, (20, 12))
-    g = p.rad(0.35, 0.5, 0.65, [(0, "#ffffff", 1), (0.55, "#fff6c8", 0.9), (1, "#ffe9a0", 0)])
-    p.add(path("M2,12 C2,3 12,1 20,4 C28,7 34,10 40,12 C34,14 28,17 20,20 C12,23 2,21 2,12 Z", g))
-    p.add(ellipse(13, 12, 7, 5, "#ffffff", extra=' opacity="0.8"'))
+    p.add(path("M1,12 C1,2 12,0 20,3 C28,6 34,9.5 40,12 C34,14.5 28,18 20,21 C12,24 1,22 1,12 Z", "#fff2c0",
+               extra=' opacity="0.55"'))
+    p.add(path("M4,12 C4,5 12,4 19,6 C26,8 31,10.5 36,12 C31,13.5 26,16 19,18 C12,20 4,19 4,12 Z", "#fffbe6",
+               extra=' opacity="0.85"'))
+    p.add(ellipse(12, 12, 6.5, 4.5, "#ffffff"))
     return p
 
 
