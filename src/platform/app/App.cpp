@@ -1,0 +1,222 @@
+#include "platform/app/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Renderer.h"
+#include "platform/sound/Sound.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
+
+namespace pf {
+
+namespace {
+App* gApp = nullptr;
+
+double msSince(Uint64 t0) {
+    return static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 / SDL_GetPerformanceFrequency();
+}
+
+int keyCodeOf(SDL_Keycode k) {
+    // The phone's back key; letters as their upper-case codes.
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return Input::BACK_KEY;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(k - SDLK_a + 'A');
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<int>(k);
+    if (k == SDLK_SPACE) return 32;
+    if (k == SDLK_LEFT) return 37;
+    if (k == SDLK_UP) return 38;
+    if (k == SDLK_RIGHT) return 39;
+    if (k == SDLK_DOWN) return 40;
+    return static_cast<int>(k & 0xFFFF);
+}
+}  // namespace
+
+App* App::instance() { return gApp; }
+
+App::App(const AppOptions& opt) : _opt(opt) {
+    gApp = this;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+
+    if (opt.headless) {
+        _manual = std::make_shared<ManualClock>();
+        setClock(_manual);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(Stage::WIDTH), static_cast<int>(Stage::HEIGHT), 32,
+                                                  SDL_PIXELFORMAT_RGBA32);
+        _sdl = SDL_CreateSoftwareRenderer(_surface);
+    } else {
+        setClock(std::make_shared<RealClock>());
+        _window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowW,
+                                   opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_DisableScreenSaver();  // keep the device awake while the game runs
+    }
+    sound::init(opt.audio && !opt.headless);
+    _rc = std::make_unique<RenderContext>(_sdl);
+    _stage = std::make_shared<Stage>();
+    Stage::setCurrent(_stage);
+    _input = std::make_unique<Input>(_stage);
+}
+
+App::~App() {
+    tween::killAll();
+    Timer::stopAll();
+    _stage->removeChildren();
+    _stage->overlay().removeChildren();
+    _input.reset();
+    _rc.reset();
+    sound::shutdown();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    Stage::setCurrent(nullptr);
+    if (gApp == this) gApp = nullptr;
+    setClock(std::make_shared<ManualClock>());
+}
+
+bool App::toStage(double px, double py, double& sx, double& sy) const {
+    sx = px / _scale;
+    sy = py / _scale;
+    return sx >= 0 && sy >= 0 && sx <= Stage::WIDTH && sy <= Stage::HEIGHT;
+}
+
+void App::pumpEvents() {
+    if (!_window) return;
+    SDL_Event ev;
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    SDL_GetRendererOutputSize(_sdl, &ow, &oh);
+    double dpi = ww > 0 ? static_cast<double>(ow) / ww : 1;
+    while (SDL_PollEvent(&ev)) {
+        double sx = 0, sy = 0;
+        switch (ev.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                toStage(ev.button.x * dpi, ev.button.y * dpi, sx, sy);
+                _input->pointerDown(Input::MOUSE_ID, sx, sy);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                toStage(ev.button.x * dpi, ev.button.y * dpi, sx, sy);
+                _input->pointerUp(Input::MOUSE_ID, sx, sy);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                toStage(ev.motion.x * dpi, ev.motion.y * dpi, sx, sy);
+                _input->pointerMove(Input::MOUSE_ID, sx, sy);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                int id = 1 + static_cast<int>(ev.tfinger.fingerId & 0xFFFF);
+                toStage(ev.tfinger.x * ow, ev.tfinger.y * oh, sx, sy);
+                if (ev.type == SDL_FINGERDOWN) _input->pointerDown(id, sx, sy);
+                else if (ev.type == SDL_FINGERUP) _input->pointerUp(id, sx, sy);
+                else _input->pointerMove(id, sx, sy);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) _input->keyDown(keyCodeOf(ev.key.keysym.sym));
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // No pedal stays pressed when the window loses the pointer.
+                    for (int id = 0; id < 64; ++id) _input->pointerCancel(id);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void App::render() {
+    int ow = static_cast<int>(Stage::WIDTH), oh = static_cast<int>(Stage::HEIGHT);
+    if (_window) SDL_GetRendererOutputSize(_sdl, &ow, &oh);
+    _scale = std::max(0.05, std::min(ow / Stage::WIDTH, oh / Stage::HEIGHT));
+    _rc->setStageScale(_scale);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+    SDL_RenderClear(_sdl);
+    SDL_Rect clip{0, 0, static_cast<int>(std::lround(Stage::WIDTH * _scale)),
+                  static_cast<int>(std::lround(Stage::HEIGHT * _scale))};
+    SDL_RenderSetClipRect(_sdl, &clip);
+    SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
+    SDL_RenderFillRect(_sdl, &clip);
+    _stage->renderAll(*_rc);
+    SDL_RenderSetClipRect(_sdl, nullptr);
+    SDL_RenderPresent(_sdl);
+    _rc->endFrame();
+}
+
+void App::frame() {
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    if (_manual) _manual->advance(FRAME_MS);
+    pumpEvents();
+    double now = nowMs();
+    Timer::advanceAll(now);
+    tween::update(now);
+    DisplayObject::dispatchEnterFrame();
+    _lastUpdateMs = msSince(t0);
+    Uint64 t1 = SDL_GetPerformanceCounter();
+    render();
+    _lastRenderMs = msSince(t1);
+    ++_frames;
+}
+
+void App::runFrames(int n) {
+    for (int i = 0; i < n && !_quit; ++i) frame();
+}
+
+int App::run() {
+    // Paced at 60 frames per second whatever the display's refresh rate.
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    double next = static_cast<double>(SDL_GetPerformanceCounter());
+    const double period = freq / 60.0;
+    while (!_quit) {
+        frame();
+        next += period;
+        double now = static_cast<double>(SDL_GetPerformanceCounter());
+        if (next < now - period) next = now;  // fell behind: frames come late, none skipped
+        while (now < next) {
+            double left = (next - now) * 1000.0 / freq;
+            if (left > 2) SDL_Delay(static_cast<Uint32>(left - 1));
+            now = static_cast<double>(SDL_GetPerformanceCounter());
+        }
+    }
+    return 0;
+}
+
+bool App::saveScreenshot(const std::string& pngPath) {
+    int w = static_cast<int>(Stage::WIDTH), h = static_cast<int>(Stage::HEIGHT);
+    if (!_surface) {
+        w = static_cast<int>(std::lround(Stage::WIDTH * _scale));
+        h = static_cast<int>(std::lround(Stage::HEIGHT * _scale));
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = false;
+    if (_surface) {
+        ok = SDL_BlitSurface(_surface, nullptr, s, nullptr) == 0;
+    } else {
+        // Read back the stage area of the last frame.
+        render();
+        SDL_Rect r{0, 0, w, h};
+        ok = SDL_RenderReadPixels(_sdl, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+    }
+    if (ok) ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace pf

@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Stage.h"
+#include "platform/input/Input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace pf {
+
+class RenderContext;
+class ManualClock;
+
+struct AppOptions {
+    bool headless = false;  // software renderer into an 800 x 450 surface, no window
+    bool audio = true;
+    int windowW = 1280, windowH = 720;
+    std::string title = "Drovetta";
+};
+
+// The window, the main loop and the frame: input, timers, tweens, frame handlers, render.
+class App {
+public:
+    explicit App(const AppOptions& opt);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* instance();
+
+    Stage& stage() { return *_stage; }
+    std::shared_ptr<Stage> stagePtr() { return _stage; }
+    Input& input() { return *_input; }
+    RenderContext& renderer() { return *_rc; }
+    bool headless() const { return _opt.headless; }
+
+    // One frame; on the manual clock it first advances 1/60 s.
+    void frame();
+    void runFrames(int n);
+    // The real loop at 60 frames per second until quit.
+    int run();
+    void quit() { _quit = true; }
+    bool quitting() const { return _quit; }
+
+    bool saveScreenshot(const std::string& pngPath);
+    ManualClock* manualClock() { return _manual.get(); }
+    double lastUpdateMs() const { return _lastUpdateMs; }
+    double lastRenderMs() const { return _lastRenderMs; }
+    long frameCount() const { return _frames; }
+
+    static constexpr double FRAME_MS = 1000.0 / 60.0;
+
+private:
+    void pumpEvents();
+    void render();
+    bool toStage(double px, double py, double& sx, double& sy) const;
+
+    AppOptions _opt;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdl = nullptr;
+    SDL_Surface* _surface = nullptr;
+    std::unique_ptr<RenderContext> _rc;
+    std::shared_ptr<Stage> _stage;
+    std::unique_ptr<Input> _input;
+    std::shared_ptr<ManualClock> _manual;
+    bool _quit = false;
+    double _scale = 1;
+    double _lastUpdateMs = 0, _lastRenderMs = 0;
+    long _frames = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,438 @@
+#include "platform/display/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Filters.h"
+#include "platform/library/Library.h"
+
+namespace pf {
+
+namespace {
+SDL_Color toColor(std::uint32_t rgb, double alpha) {
+    auto a = static_cast<Uint8>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
+    return SDL_Color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+                     static_cast<Uint8>(rgb & 0xFF), a};
+}
+SDL_FPoint fp(Point p) { return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// Box blur of one channel-interleaved float image, radius in pixels, both axes, twice.
+void boxBlur(std::vector<float>& img, int w, int h, int ch, int rx, int ry) {
+    std::vector<float> tmp(img.size());
+    auto pass = [&](int r, bool horiz) {
+        if (r <= 0) return;
+        int len = horiz ? w : h, lines = horiz ? h : w;
+        float inv = 1.0f / (2 * r + 1);
+        for (int l = 0; l < lines; ++l) {
+            for (int c = 0; c < ch; ++c) {
+                auto at = [&](int i) -> float& {
+                    i = std::clamp(i, 0, len - 1);
+                    int x = horiz ? i : l, y = horiz ? l : i;
+                    return img[(y * w + x) * ch + c];
+                };
+                float sum = 0;
+                for (int i = -r; i <= r; ++i) {
+                    int j = i < 0 || i >= len ? -1 : i;
+                    sum += j < 0 ? 0 : at(j);
+                }
+                for (int i = 0; i < len; ++i) {
+                    int x = horiz ? i : l, y = horiz ? l : i;
+                    tmp[(y * w + x) * ch + c] = sum * inv;
+                    int out = i - r, in = i + r + 1;
+                    if (out >= 0) sum -= at(out);
+                    if (in < len) sum += at(in);
+                }
+            }
+        }
+        img.swap(tmp);
+    };
+    for (int k = 0; k < 2; ++k) {
+        pass(rx / 2, true);
+        pass(ry / 2, false);
+    }
+}
+
+// Outer glow or drop shadow: blurred alpha, tinted, under the image (premultiplied floats).
+void shadowUnder(std::vector<float>& px, int w, int h, std::uint32_t rgb, double alpha, double bx, double by,
+                 double strength, int dx, int dy) {
+    std::vector<float> a(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sx = x - dx, sy = y - dy;
+            a[y * w + x] = (sx >= 0 && sy >= 0 && sx < w && sy < h) ? px[(sy * w + sx) * 4 + 3] : 0.f;
+        }
+    boxBlur(a, w, h, 1, static_cast<int>(bx), static_cast<int>(by));
+    float cr = ((rgb >> 16) & 0xFF) / 255.f, cg = ((rgb >> 8) & 0xFF) / 255.f, cb = (rgb & 0xFF) / 255.f;
+    for (int i = 0; i < w * h; ++i) {
+        float ga = std::min(1.f, a[i] * static_cast<float>(strength)) * static_cast<float>(alpha);
+        float* p = &px[i * 4];
+        float k = 1 - p[3];
+        p[0] += cr * ga * k;
+        p[1] += cg * ga * k;
+        p[2] += cb * ga * k;
+        p[3] += ga * k;
+    }
+}
+
+std::size_t filterHash(const std::vector<Filter>& fs) {
+    std::size_t h = 1469598103934665603ULL;
+    auto mix = [&](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211ULL; };
+    for (auto& f : fs) {
+        mix(static_cast<double>(f.index()));
+        std::visit(
+            [&](auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, GlowFilter>) {
+                    mix(x.color); mix(x.alpha); mix(x.blurX); mix(x.blurY); mix(x.strength); mix(x.inner);
+                } else if constexpr (std::is_same_v<T, BlurFilter>) {
+                    mix(x.blurX); mix(x.blurY);
+                } else if constexpr (std::is_same_v<T, DropShadowFilter>) {
+                    mix(x.distance); mix(x.angle); mix(x.color); mix(x.alpha); mix(x.blurX); mix(x.blurY);
+                    mix(x.strength);
+                } else {
+                    for (double v : x.m) mix(v);
+                }
+            },
+            f);
+    }
+    return h;
+}
+}  // namespace
+
+std::string fontPath(bool bold) {
+    const char* file = bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+    if (const char* d = std::getenv("DROVETTA_FONT_DIR"); d && *d) return (std::filesystem::path(d) / file).string();
+    return std::string("/usr/share/fonts/truetype/liberation2/") + file;
+}
+
+RenderContext::RenderContext(SDL_Renderer* r) : _r(r) {
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+RenderContext::~RenderContext() {
+    for (auto& [k, v] : _pics) SDL_DestroyTexture(v.tex);
+    for (auto& [k, v] : _texts) SDL_DestroyTexture(v.tex);
+    for (auto& [k, v] : _filtered) SDL_DestroyTexture(v.tex);
+    for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
+    for (auto& [k, f] : _fonts) TTF_CloseFont(f);
+}
+
+double RenderContext::scaleOf(const Matrix& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha) {
+    if (pts.size() < 3 || alpha <= 0) return;
+    SDL_Color c = toColor(rgb, alpha);
+    std::vector<SDL_Vertex> v;
+    v.reserve(pts.size());
+    for (auto& p : pts) v.push_back(SDL_Vertex{fp(m.apply(p)), c, SDL_FPoint{0, 0}});
+    std::vector<int> idx;
+    idx.reserve((pts.size() - 2) * 3);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(static_cast<int>(i));
+        idx.push_back(static_cast<int>(i + 1));
+    }
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void RenderContext::strokePolyline(const std::vector<Point>& pts, const Matrix& m, double thickness,
+                                   std::uint32_t rgb, double alpha) {
+    if (pts.size() < 2 || alpha <= 0) return;
+    SDL_Color c = toColor(rgb, alpha);
+    double half = std::max(0.5, thickness * scaleOf(m) / 2);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        Point a = m.apply(pts[i]), b = m.apply(pts[i + 1]);
+        double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len <= 0) continue;
+        double nx = -dy / len * half, ny = dx / len * half;
+        // Extend a little along the segment so joints close.
+        double ex = dx / len * half * 0.5, ey = dy / len * half * 0.5;
+        int base = static_cast<int>(v.size());
+        v.push_back({fp({a.x + nx - ex, a.y + ny - ey}), c, {0, 0}});
+        v.push_back({fp({a.x - nx - ex, a.y - ny - ey}), c, {0, 0}});
+        v.push_back({fp({b.x - nx + ex, b.y - ny + ey}), c, {0, 0}});
+        v.push_back({fp({b.x + nx + ex, b.y + ny + ey}), c, {0, 0}});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+    if (v.empty()) return;
+    SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m, double alpha,
+                                std::uint32_t colorMod) {
+    if (!tex || alpha <= 0) return;
+    SDL_Color c = toColor(colorMod, alpha);
+    SDL_Vertex v[4] = {
+        {fp(m.apply(d.x, d.y)), c, {0, 0}},
+        {fp(m.apply(d.x + d.w, d.y)), c, {1, 0}},
+        {fp(m.apply(d.x + d.w, d.y + d.h)), c, {1, 1}},
+        {fp(m.apply(d.x, d.y + d.h)), c, {0, 1}},
+    };
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_r, tex, v, 4, idx, 6);
+}
+
+SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th) {
+    // Rasterise at the next quarter-octave above the shown scale, so it stays sharp.
+    double s = std::clamp(scale, 0.125, 8.0);
+    int bucket = static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9));
+    double rs = std::pow(2.0, bucket / 4.0);
+    int w = std::clamp(static_cast<int>(std::ceil(pic.width * rs)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::ceil(pic.height * rs)), 1, 4096);
+    auto key = std::make_pair(pic.name, bucket);
+    auto it = _pics.find(key);
+    if (it != _pics.end()) {
+        it->second.lastUse = _frame;
+        tw = it->second.w;
+        th = it->second.h;
+        return it->second.tex;
+    }
+    SDL_Texture* tex = nullptr;
+    if (pic.found) {
+        SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
+        SDL_Surface* s2 = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (s2) {
+            tex = SDL_CreateTextureFromSurface(_r, s2);
+            w = s2->w;
+            h = s2->h;
+            SDL_FreeSurface(s2);
+        }
+    }
+    if (!tex) {
+        // Missing art shows as a magenta square rather than nothing.
+        SDL_Surface* s2 = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s2, nullptr, SDL_MapRGBA(s2->format, 255, 0, 255, 255));
+        tex = SDL_CreateTextureFromSurface(_r, s2);
+        SDL_FreeSurface(s2);
+        w = h = 4;
+    }
+    if (tex) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    _pics[key] = PicTex{tex, w, h, _frame};
+    tw = w;
+    th = h;
+    return tex;
+}
+
+void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {
+    int tw = 0, th = 0;
+    SDL_Texture* tex = pictureTexture(pic, scaleOf(m), tw, th);
+    drawTexture(tex, Rect{-pic.originX, -pic.originY, pic.width, pic.height}, m, alpha);
+}
+
+void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uint64_t version, const void* key,
+                               const Rect& dst, const Matrix& m, double alpha) {
+    if (w <= 0 || h <= 0) return;
+    auto& e = _pixels[key];
+    if (!e.tex || e.w != w || e.h != h) {
+        if (e.tex) SDL_DestroyTexture(e.tex);
+        e.tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        e.w = w;
+        e.h = h;
+        e.version = ~0ULL;
+    }
+    if (e.version != version) {
+        SDL_UpdateTexture(e.tex, nullptr, rgba, w * 4);
+        e.version = version;
+    }
+    e.lastUse = _frame;
+    drawTexture(e.tex, dst, m, alpha);
+}
+
+TTF_Font* RenderContext::font(int px, bool bold) {
+    px = std::clamp(px, 1, 512);
+    auto key = std::make_pair(px, bold);
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontPath(bold).c_str(), px);
+    _fonts[key] = f;
+    return f;
+}
+
+SDL_Texture* RenderContext::textTexture(const std::string& text, const TextStyle& st, double rasterScale, int& pw,
+                                        int& ph) {
+    int px = static_cast<int>(std::lround(st.size * rasterScale));
+    auto key = std::make_tuple(text, px, st.bold, st.color);
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        it->second.lastUse = _frame;
+        pw = it->second.w;
+        ph = it->second.h;
+        return it->second.tex;
+    }
+    TTF_Font* f = font(px, st.bold);
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    if (f && !text.empty()) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), toColor(st.color, 1));
+        if (s) {
+            tex = SDL_CreateTextureFromSurface(_r, s);
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
+        }
+    }
+    _texts[key] = TextTex{tex, w, h, _frame};
+    pw = w;
+    ph = h;
+    return tex;
+}
+
+void RenderContext::measureText(const std::string& text, const TextStyle& st, double& w, double& h) {
+    // Measured at a fixed large size so layout does not depend on the window's scale.
+    const int ref = 100;
+    TTF_Font* f = font(ref, st.bold);
+    int iw = 0, ih = 0;
+    if (f) {
+        if (!text.empty()) TTF_SizeUTF8(f, text.c_str(), &iw, &ih);
+        else ih = TTF_FontHeight(f);
+    }
+    w = iw * st.size / ref;
+    h = (ih ? ih : TTF_FontHeight(f)) * st.size / ref;
+}
+
+void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& m, double alpha) {
+    // Bake the subtree with its filters into a texture at screen resolution.
+    double pad = 2;
+    for (auto& f : obj.filters()) {
+        if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX, g->blurY) * scaleOf(m) + 2;
+        if (auto* b = std::get_if<BlurFilter>(&f)) pad += std::max(b->blurX, b->blurY) * scaleOf(m) + 2;
+        if (auto* d = std::get_if<DropShadowFilter>(&f))
+            pad += (std::max(d->blurX, d->blurY) + d->distance) * scaleOf(m) + 2;
+    }
+    Rect b = obj.contentBounds().transformed(m);
+    if (b.empty()) return;
+    int bx = static_cast<int>(std::floor(b.x - pad)), by = static_cast<int>(std::floor(b.y - pad));
+    int w = static_cast<int>(std::ceil(b.x + b.w + pad)) - bx, h = static_cast<int>(std::ceil(b.y + b.h + pad)) - by;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
+
+    std::size_t sig = obj.drawSignature() ^ (filterHash(obj.filters()) * 31);
+    for (double v : {m.a, m.b, m.c, m.d, m.tx - bx, m.ty - by}) sig = sig * 1315423911u ^ std::hash<double>{}(v);
+    auto& e = _filtered[&obj];
+    e.lastUse = _frame;
+    if (!e.tex || e.signature != sig || e.w != w || e.h != h) {
+        SDL_Texture* target = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target) return;
+        SDL_Texture* prev = SDL_GetRenderTarget(_r);
+        SDL_Rect prevClip;
+        SDL_bool clipped = SDL_RenderIsClipEnabled(_r);
+        SDL_RenderGetClipRect(_r, &prevClip);
+        SDL_SetRenderTarget(_r, target);
+        SDL_RenderSetClipRect(_r, nullptr);
+        SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(_r);
+        Matrix local = Matrix::translate(-bx, -by) * m;
+        const auto& filters = obj.filters();
+        obj.renderContent(*this, local, 1.0);
+        std::vector<std::uint32_t> raw(static_cast<std::size_t>(w) * h);
+        SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_RGBA32, raw.data(), w * 4);
+        SDL_SetRenderTarget(_r, prev);
+        if (clipped) SDL_RenderSetClipRect(_r, &prevClip);
+        SDL_DestroyTexture(target);
+
+        // Work in premultiplied floats; blending onto a clear target already premultiplied the colour.
+        std::vector<float> px(raw.size() * 4);
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            auto* c = reinterpret_cast<const Uint8*>(&raw[i]);
+            for (int k = 0; k < 4; ++k) px[i * 4 + k] = c[k] / 255.f;
+        }
+        for (auto& f : filters) {
+            if (auto* cm = std::get_if<ColorMatrixFilter>(&f)) {
+                const auto& M = cm->m;
+                for (std::size_t i = 0; i < raw.size(); ++i) {
+                    float* p = &px[i * 4];
+                    float a = p[3];
+                    if (a <= 0) continue;
+                    double r = p[0] / a * 255, g = p[1] / a * 255, bl = p[2] / a * 255, al = a * 255;
+                    double o[4];
+                    for (int row = 0; row < 4; ++row)
+                        o[row] = M[row * 5] * r + M[row * 5 + 1] * g + M[row * 5 + 2] * bl + M[row * 5 + 3] * al +
+                                 M[row * 5 + 4];
+                    float na = static_cast<float>(std::clamp(o[3], 0.0, 255.0) / 255.0);
+                    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(std::clamp(o[k], 0.0, 255.0) / 255.0) * na;
+                    p[3] = na;
+                }
+            } else if (auto* g = std::get_if<GlowFilter>(&f)) {
+                if (!g->inner)
+                    shadowUnder(px, w, h, g->color, g->alpha, g->blurX * scaleOf(m), g->blurY * scaleOf(m),
+                                g->strength, 0, 0);
+            } else if (auto* bl = std::get_if<BlurFilter>(&f)) {
+                boxBlur(px, w, h, 4, static_cast<int>(bl->blurX * scaleOf(m)), static_cast<int>(bl->blurY * scaleOf(m)));
+            } else if (auto* d = std::get_if<DropShadowFilter>(&f)) {
+                double rad = d->angle * 3.14159265358979 / 180;
+                int dx = static_cast<int>(std::lround(std::cos(rad) * d->distance * scaleOf(m)));
+                int dy = static_cast<int>(std::lround(std::sin(rad) * d->distance * scaleOf(m)));
+                shadowUnder(px, w, h, d->color, d->alpha, d->blurX * scaleOf(m), d->blurY * scaleOf(m), d->strength,
+                            dx, dy);
+            }
+        }
+        // Back to straight alpha for the blend of the final draw.
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            float* p = &px[i * 4];
+            auto* c = reinterpret_cast<Uint8*>(&raw[i]);
+            float a = std::clamp(p[3], 0.f, 1.f);
+            for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(a > 0 ? std::clamp(p[k] / a, 0.f, 1.f) * 255.f + 0.5f : 0);
+            c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
+        }
+        if (e.tex && (e.w != w || e.h != h)) {
+            SDL_DestroyTexture(e.tex);
+            e.tex = nullptr;
+        }
+        if (!e.tex) e.tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(e.tex, nullptr, raw.data(), w * 4);
+        e.signature = sig;
+        e.w = w;
+        e.h = h;
+    }
+    drawTexture(e.tex, Rect{static_cast<double>(bx), static_cast<double>(by), static_cast<double>(w),
+                            static_cast<double>(h)},
+                Matrix{}, alpha);
+}
+
+void RenderContext::endFrame() {
+    ++_frame;
+    auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };
+    for (auto it = _filtered.begin(); it != _filtered.end();) {
+        if (stale(it->second.lastUse, 2)) {
+            SDL_DestroyTexture(it->second.tex);
+            it = _filtered.erase(it);
+        } else ++it;
+    }
+    for (auto it = _pixels.begin(); it != _pixels.end();) {
+        if (stale(it->second.lastUse, 2)) {
+            SDL_DestroyTexture(it->second.tex);
+            it = _pixels.erase(it);
+        } else ++it;
+    }
+    if (_frame % 120 == 0) {
+        for (auto it = _texts.begin(); it != _texts.end();) {
+            if (stale(it->second.lastUse, 600)) {
+                SDL_DestroyTexture(it->second.tex);
+                it = _texts.erase(it);
+            } else ++it;
+        }
+        for (auto it = _pics.begin(); it != _pics.end();) {
+            if (stale(it->second.lastUse, 1800)) {
+                SDL_DestroyTexture(it->second.tex);
+                it = _pics.erase(it);
+            } else ++it;
+        }
+    }
+}
+
+}  // namespace pf

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace pf {
+
+class DisplayObject;
+struct PictureInfo;
+
+struct TextStyle {
+    double size = 12;
+    bool bold = false;
+    std::uint32_t color = 0;
+};
+
+// Draws display trees with SDL_Renderer. Pictures are rasterised from SVG at the scale they
+// are shown at, text is rendered through SDL_ttf, filters are baked on the CPU; all cached.
+class RenderContext {
+public:
+    explicit RenderContext(SDL_Renderer* r);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    SDL_Renderer* sdl() const { return _r; }
+    double stageScale() const { return _stageScale; }
+    void setStageScale(double s) { _stageScale = s > 0 ? s : 1; }
+    Matrix base() const { return Matrix::scale(_stageScale, _stageScale); }
+
+    void fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha);
+    void strokePolyline(const std::vector<Point>& pts, const Matrix& m, double thickness, std::uint32_t rgb,
+                        double alpha);
+    // Draws a texture onto the local rectangle `dst` under m.
+    void drawTexture(SDL_Texture* tex, const Rect& dst, const Matrix& m, double alpha,
+                     std::uint32_t colorMod = 0xFFFFFF);
+    void drawPicture(const PictureInfo& pic, const Matrix& m, double alpha);
+    void drawPixels(const std::uint32_t* rgba, int w, int h, std::uint64_t version, const void* key,
+                    const Rect& dst, const Matrix& m, double alpha);
+    // Text of one line set; returns its size in stage units through w/h.
+    SDL_Texture* textTexture(const std::string& text, const TextStyle& st, double rasterScale, int& pw, int& ph);
+    TTF_Font* font(int px, bool bold);
+    void measureText(const std::string& text, const TextStyle& st, double& w, double& h);
+
+    void renderFiltered(DisplayObject& obj, const Matrix& m, double alpha);
+
+    // Drops cached textures of objects that no longer exist and stale rasterisations.
+    void endFrame();
+
+private:
+    SDL_Texture* pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
+    static double scaleOf(const Matrix& m);
+
+    SDL_Renderer* _r;
+    double _stageScale = 1;
+    struct PicTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::pair<std::string, int>, PicTex> _pics;
+    struct TextTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<std::string, int, bool, std::uint32_t>, TextTex> _texts;
+    std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    struct FilterTex {
+        SDL_Texture* tex = nullptr;
+        std::size_t signature = 0;
+        double x = 0, y = 0;
+        int w = 0, h = 0;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<const void*, FilterTex> _filtered;
+    struct PixTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t version = ~0ULL;
+        std::uint64_t lastUse = 0;
+    };
+    std::unordered_map<const void*, PixTex> _pixels;
+    std::uint64_t _frame = 1;
+};
+
+std::string fontPath(bool bold);
+
+}  // namespace pf

@@ -1,0 +1,159 @@
+#include "platform/display/TextField.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+
+namespace pf {
+
+namespace {
+constexpr double GUTTER = 2;
+
+TTF_Font* measureFont(bool bold) {
+    static std::map<bool, TTF_Font*> fonts;
+    auto it = fonts.find(bold);
+    if (it != fonts.end()) return it->second;
+    if (!TTF_WasInit()) TTF_Init();
+    TTF_Font* f = TTF_OpenFont(fontPath(bold).c_str(), 100);
+    fonts[bold] = f;
+    return f;
+}
+
+std::vector<std::string> splitHard(const std::string& t) {
+    std::vector<std::string> out(1);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        char c = t[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            out.emplace_back();
+        } else {
+            out.back().push_back(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void measureTextLine(const std::string& s, const TextFormat& f, double& w, double& h) {
+    TTF_Font* font = measureFont(f.bold);
+    int iw = 0, ih = 0;
+    if (font) {
+        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &iw, &ih);
+        ih = TTF_FontHeight(font);
+    }
+    w = iw * f.size / 100.0;
+    h = ih * f.size / 100.0;
+}
+
+TextField::TextField() = default;
+TextField::TextField(double w, double h) : _w(w), _h(h) {}
+
+void TextField::setText(const std::string& t) {
+    if (t == _text) return;
+    _text = t;
+    _layoutDirty = true;
+    ++_version;
+}
+
+void TextField::setFormat(const TextFormat& f) {
+    _fmt = f;
+    _layoutDirty = true;
+    ++_version;
+}
+
+void TextField::setWidth(double w) {
+    if (std::isfinite(w) && w >= 0) {
+        _w = w;
+        _layoutDirty = true;
+        ++_version;
+    }
+}
+void TextField::setHeight(double h) {
+    if (std::isfinite(h) && h >= 0) {
+        _h = h;
+        ++_version;
+    }
+}
+
+void TextField::layout(RenderContext*) {
+    if (!_layoutDirty) return;
+    _layoutDirty = false;
+    _lines.clear();
+    _lineW.clear();
+    double w = 0, h = 0;
+    measureTextLine("", _fmt, w, h);
+    _lineH = h;
+    double maxW = _w - 2 * GUTTER;
+    for (auto& hard : splitHard(_text)) {
+        if (!_wordWrap) {
+            measureTextLine(hard, _fmt, w, h);
+            _lines.push_back(hard);
+            _lineW.push_back(w);
+            continue;
+        }
+        // Break at blanks where the line would overflow the box.
+        std::string cur;
+        std::size_t i = 0;
+        while (i <= hard.size()) {
+            std::size_t sp = hard.find(' ', i);
+            if (sp == std::string::npos) sp = hard.size();
+            std::string word = hard.substr(i, sp - i);
+            std::string trial = cur.empty() ? word : cur + " " + word;
+            measureTextLine(trial, _fmt, w, h);
+            if (w > maxW && !cur.empty()) {
+                measureTextLine(cur, _fmt, w, h);
+                _lines.push_back(cur);
+                _lineW.push_back(w);
+                cur = word;
+            } else {
+                cur = trial;
+            }
+            i = sp + 1;
+        }
+        measureTextLine(cur, _fmt, w, h);
+        _lines.push_back(cur);
+        _lineW.push_back(w);
+    }
+}
+
+std::vector<std::string> TextField::lines() {
+    layout(nullptr);
+    return _lines;
+}
+
+double TextField::textWidth() {
+    layout(nullptr);
+    double m = 0;
+    for (double w : _lineW) m = std::fmax(m, w);
+    return m;
+}
+
+double TextField::textHeight() {
+    layout(nullptr);
+    return _lineH * static_cast<double>(_lines.size());
+}
+
+std::size_t TextField::drawSignature() const { return baseSignature() ^ (_version * 0x9e3779b97f4a7c15ULL); }
+
+void TextField::renderContent(RenderContext& rc, const Matrix& m, double alpha) {
+    layout(&rc);
+    double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    if (scale <= 0) return;
+    TextStyle st{_fmt.size, _fmt.bold, _fmt.color};
+    double y = GUTTER;
+    for (std::size_t i = 0; i < _lines.size(); ++i, y += _lineH) {
+        if (y > _h) break;  // the box clips what does not fit
+        if (_lines[i].empty()) continue;
+        int pw = 0, ph = 0;
+        SDL_Texture* tex = rc.textTexture(_lines[i], st, scale, pw, ph);
+        if (!tex) continue;
+        double w = pw / scale, h = ph / scale;
+        double x = GUTTER;
+        if (_fmt.align == TextAlign::Center) x = (_w - w) / 2;
+        else if (_fmt.align == TextAlign::Right) x = _w - GUTTER - w;
+        rc.drawTexture(tex, Rect{x, y, w, h}, m, alpha);
+    }
+}
+
+}  // namespace pf
