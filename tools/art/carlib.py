@@ -25,6 +25,11 @@ def shade(h, k):
     return hexc(tuple(v * k for v in r))
 
 
+def pc(v):
+    # the game's SVG loader takes bounding-box gradient coordinates only as percentages
+    return f(v * 100) + "%"
+
+
 def f(v):
     s = ("%.2f" % v).rstrip("0").rstrip(".")
     return "0" if s == "-0" else s
@@ -55,7 +60,7 @@ class Picture:
         s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (
             f(o), c, (' stop-opacity="%s"' % f(a)) if a < 1 else "") for o, c, a in _stops(stops))
         self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>' % (
-            i, f(x1), f(y1), f(x2), f(y2), s))
+            i, pc(x1), pc(y1), pc(x2), pc(y2), s))
         return "url(#%s)" % i
 
     def rad(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None):
@@ -63,7 +68,7 @@ class Picture:
         s = "".join('<stop offset="%s" stop-color="%s"%s/>' % (
             f(o), c, (' stop-opacity="%s"' % f(a)) if a < 1 else "") for o, c, a in _stops(stops))
         self.defs.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s" fx="%s" fy="%s">%s</radialGradient>' % (
-            i, f(cx), f(cy), f(r), f(cx if fx is None else fx), f(cy if fy is None else fy), s))
+            i, pc(cx), pc(cy), pc(r), pc(cx if fx is None else fx), pc(cy if fy is None else fy), s))
         return "url(#%s)" % i
 
     def add(self, s):
@@ -161,10 +166,10 @@ def well(cx, cy, R, yb):
     return "M%s,%s A%s,%s 0 %d 1 %s,%s Z" % (f(cx - hw), f(yb), f(R), f(R), large, f(cx + hw), f(yb))
 
 
-def body(p, top, fx, rx, yb, arches, colour, outline=None, gloss=True, lw=2):
+def body(p, top, fx, rx, yb, arches, colour, outline=None, gloss=True, lw=2, wells=True):
     """top: path from the rear-bottom point (rx, yb) over the roof to the front-bottom point (fx, yb)."""
     outline = outline or shade(colour, 0.35)
-    for a in arches:
+    for a in (arches if wells else []):
         w = well(a[0], a[1], a[2], yb)
         if w:
             p.add(path(w, fill=p.lin([(0, "#0d0d0d"), (1, "#3a3a3a")])))

@@ -396,7 +396,7 @@ def car10():
     c = "#eef2f6"
     top = ("M-107,12 Q-107,-6 -92,-10 L-44,-16 Q-14,-32 28,-32 Q60,-28 82,-12 L102,-6 Q107,-3 107,6 L107,12")
     # skirts half cover the wheels: the arches sit lower than the wheels
-    body(p, top, 107, -107, 32, [(65, 34, 19), (-70, 30, 24)], c, outline="#3a4a5a")
+    body(p, top, 107, -107, 32, [(65, 31, 17.5), (-70, 25, 23.5)], c, outline="#3a4a5a", wells=False)
     glass(p, "M-40,-15 Q-12,-29 26,-29 Q52,-26 70,-13 Z", tint="#4a6a8a")
     p.add(path("M-104,4 L-80,2 L40,2 L104,0", stroke="#30e8ff", sw=2.5))
     p.add(path("M-104,4 L-80,2 L40,2 L104,0", stroke="#ffffff", sw=0.8))
@@ -794,6 +794,25 @@ def sheet(outdir):
         fo.write(svg)
 
 
+def singles(outdir):
+    """One assembly per car look, over its ground line, for a closer look."""
+    defs = "".join(d for q in PICS.values() for d in q.defs)
+    for n in range(1, 20):
+        for look in LOOKS[n]:
+            cc = PICS[look[1]]
+            w, h = cc.w + 140, cc.h + 140
+            g = h - 30
+            cy = g - ground(look)
+            parts = [rect(0, 0, w, h, 0, fill="#eef3f7"), rect(0, g, w, 30, 0, fill="#b08050"),
+                     line(0, g, w, g, stroke="#6a4a2a", sw=2),
+                     rect(w / 2 - cc.w / 2, cy - cc.h / 2, cc.w, cc.h, 0, stroke="#ff00ff", sw=0.5, op=0.6),
+                     assembly(n, look, w / 2, cy)]
+            name = "asm_%02d_%s.svg" % (n, look[0].replace(" ", ""))
+            with open(os.path.join(outdir, name), "w") as fo:
+                fo.write('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">'
+                         '<defs>%s</defs>%s</svg>' % (f(w), f(h), f(w), f(h), defs, "".join(parts)))
+
+
 def main():
     wheels()
     drivers()
@@ -812,6 +831,10 @@ def main():
             fo.write(p.svg())
     if len(sys.argv) > 2 and sys.argv[1] == "--check":
         sheet(sys.argv[2])
+        singles(sys.argv[2])
+    if len(sys.argv) > 1 and sys.argv[1] == "--names":
+        print("\n".join("assets/images/%s.svg" % n for n in PICS))
+        return
     print("wrote %d pictures to %s" % (len(PICS), OUT))
 
 
