@@ -166,7 +166,7 @@ def well(cx, cy, R, yb):
     return "M%s,%s A%s,%s 0 %d 1 %s,%s Z" % (f(cx - hw), f(yb), f(R), f(R), large, f(cx + hw), f(yb))
 
 
-def body(p, top, fx, rx, yb, arches, colour, outline=None, gloss=True, lw=2, wells=True):
+def body(p, top, fx, rx, yb, arches, colour, outline=None, gloss=True, lw=2, wells=True, holes=()):
     """top: path from the rear-bottom point (rx, yb) over the roof to the front-bottom point (fx, yb)."""
     outline = outline or shade(colour, 0.35)
     for a in (arches if wells else []):
@@ -176,7 +176,9 @@ def body(p, top, fx, rx, yb, arches, colour, outline=None, gloss=True, lw=2, wel
     d = top + bottom_with_arches(fx, rx, yb, arches)
     fill = p.lin([(0, shade(colour, 1.3)), (0.3, colour), (0.85, shade(colour, 0.84)), (1, shade(colour, 0.66))]) \
         if gloss else colour
-    p.add(path(d, fill=fill, stroke=outline, sw=lw))
+    # holes (see-through windows) are cut with the even-odd rule, the loader having no masks
+    p.add(path(" ".join([d] + list(holes)), fill=fill, stroke=outline, sw=lw,
+               extra=' fill-rule="evenodd"' if holes else ""))
     return d
 
 

@@ -221,8 +221,8 @@ def car4():
         p.add(line(x, -10, x + 2, 6, stroke=shade(c, 0.55), sw=1))
     p.add(path("M-20,8 Q0,14 36,10", stroke="#888888", sw=3))
     p.add(path("M-20,8 Q0,14 36,10", stroke="#eeeeee", sw=1))
-    p.add(circle(-52, 2, 7, fill="#ffffff", stroke="#c01818", sw=2))
-    p.add(rect(-54, -2, 4, 8, 0, fill="#c01818"))
+    p.add(circle(-28, 0, 7, fill="#ffffff", stroke="#c01818", sw=2))
+    p.add(rect(-30, -4, 4, 8, 0, fill="#c01818"))
     headlight(p, 80, -6, 3, 3)
     shine(p, "M-64,-5 L-44,-7 M0,-10 L60,-10", op=0.45)
 
@@ -420,16 +420,17 @@ def car11():
     p.add(circle(5, 60, 14, fill=p.rad([(0, "#c0c0c0"), (1, "#3a3a3a")]), stroke="#111111", sw=1))
     top = ("M-149,-6 L-149,-34 L-16,-34 L-8,-70 Q-6,-74 2,-74 L62,-74 Q68,-74 72,-68 L92,-36 L140,-30 "
            "Q149,-28 149,-18 L149,-6")
-    body(p, top, 149, -149, 22, [(110, 52, 62), (-100, 58, 62)], c)
-    glass(p, "M-2,-66 L60,-66 L78,-38 L-6,-38 Z", see_through=True)
+    win = "M-2,-66 L60,-66 L78,-38 L-6,-38 Z"
+    body(p, top, 149, -149, 22, [(110, 52, 62), (-100, 58, 62)], c, holes=[win])
+    glass(p, win, see_through=True)
     p.add(line(-12, -36, -12, 18, stroke=shade(c, 0.4), sw=1.5))
     handle(p, 60, -30)
     # flames
     p.add(path("M96,-26 L50,-22 L66,-16 L20,-14 L40,-6 L-10,-6 L30,4 L90,0 L140,-8 L146,-22 Z",
                fill=p.lin([(0, "#ffe040"), (0.6, "#ff6a00"), (1, "#d02000")], 1, 0, 0, 0), stroke="#801000", sw=0.8))
-    p.add(rect(0, -80 + 2, 50, 6, 2, fill="#222222"))        # roof light bar
-    for x in (6, 18, 30, 42):
-        p.add(circle(x, -75, 2.2, fill="#fff080", stroke="#555533", sw=0.5))
+    p.add(rect(-140, -40, 110, 4, 2, fill="#2a2a2a"))       # bed rail
+    for x in (-136, -100, -64):
+        p.add(line(x, -36, x, -32, stroke="#2a2a2a", sw=3))
     headlight(p, 144, -22, 4, 5)
     taillight(p, -149, -30, 5, 10)
     shine(p, "M-144,-30 L-20,-30 M94,-32 L140,-27", op=0.4)
@@ -442,7 +443,7 @@ def car12():
     p.add(rect(-109, -22, 18, 4, 1, fill="#1a1a1a"))
     p.add(rect(-104, -18, 5, 22, 1, fill="#2a2a2a"))
     p.add(path("M-109,12 L-86,10 L-86,22 L-109,22 Z", fill="#1a1a1a"))
-    top = ("M-100,14 L-100,-4 L-64,-8 L-40,-18 L-18,-18 L-12,-10 L16,-10 L60,-4 L100,4 L109,8 L109,12 "
+    top = ("M-100,14 L-100,-4 L-64,-8 L-40,-18 L-18,-18 L-12,-5 L16,-5 L60,-2 L100,4 L109,8 L109,12 "
            "L60,14")
     p.add(path(top + " L-100,14 Z", fill=p.lin([(0, shade(c, 1.5)), (0.4, c), (1, shade(c, 0.55))]),
                stroke=shade(c, 0.3), sw=1.5))
@@ -464,11 +465,11 @@ def car13():
     for x0, x1 in ((-30, -100), (30, 104)):
         p.add(line(x0, 30, x1, 58, stroke="#222222", sw=4))
         p.add(line(x0, 22, x1, 50, stroke="#444444", sw=3))
-    top = "M-124,8 L-124,-14 L-76,-16 L-44,-20 L50,-20 L84,-14 L124,-12 L124,8"
+    top = "M-124,8 L-124,-14 L-76,-16 L-44,-20 L-36,-4 L36,-4 L50,-20 L84,-14 L124,-12 L124,8"
     body(p, top, 124, -124, 32, [(104, 60, 48), (-100, 60, 48)], c)
     # skid plate, roll cage, seat
     p.add(rect(-44, 28, 88, 8, 2, fill="#333333", stroke="#111111", sw=1))
-    cage = "M-44,-18 L-30,-57 L30,-57 L50,-18 M-30,-57 L-10,-18 M-44,-18 L50,-18"
+    cage = "M-44,-18 L-30,-57 L30,-57 L50,-18 M-30,-57 L-14,-4"
     p.add(path(cage, stroke="#111111", sw=4))
     p.add(path(cage, stroke="#666666", sw=1.5))
     p.add(path("M-22,-20 L-28,-44 L-18,-44 L-12,-20 Z", fill="#222222"))
