@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "Drovetta.h"
+#include "platform/app/App.h"
+
+int main() {
+    pf::App app(pf::AppOptions{});
+    auto game = startDrovetta(app);
+    return app.run();
+}

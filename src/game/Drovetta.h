@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/display/TextField.h"
+#include "platform/time/Timer.h"
+
+#if __has_include("Avto.h")
+#include "Avto.h"
+#define DROVETTA_HAS_AVTO 1
+#endif
+#if __has_include("other/MenuCars.h")
+#include "other/MenuCars.h"
+#define DROVETTA_HAS_MENU_CARS 1
+#endif
+#if __has_include("other/MenuForLevels2.h")
+#include "other/MenuForLevels2.h"
+#define DROVETTA_HAS_MENU_LEVELS2 1
+#endif
+#if __has_include("other/FotoLevels.h")
+#include "other/FotoLevels.h"
+#define DROVETTA_HAS_FOTO_LEVELS 1
+#endif
+
+namespace pf {
+class App;
+}
+class About;
+class GameExit;
+class MenuMusic;
+
+// The main menu and the game's start-up: the purse, the 20 ordinary level buttons, START, the
+// mode tabs, the photo button, the credits and car-choice buttons and the car preview. It owns
+// every screen opened from it and learns that one is done only from its close signal (alpha
+// below 1), which its 700 ms poll looks for.
+class Drovetta : public pf::Sprite {
+public:
+    Drovetta();
+    ~Drovetta() override;
+
+    static constexpr int STAGE_W = 800, STAGE_H = 450;
+    static constexpr int COUNT_L = 20;
+    static constexpr double MENU_TIMER_MS = 2000, POLL_MS = 700;
+
+    // Level button alphas: greyed, selectable, selected.
+    static constexpr double ALPHA_LOCKED = 0.2, ALPHA_OPEN = 0.6, ALPHA_CHOSEN = 1;
+
+    // Title of level n (1..20) as its button shows it, blanks and line break included.
+    static std::string levelTitle(int n);
+    static std::string moneyText(int money);
+
+private:
+    void createLevelButton();
+    void showLevelButtons();
+    void removeLevelButtons();
+    void addColorLevels();
+    bool isHaveLevel(int n);
+    void sozdLevelsBtns(int active);
+    void addCarImg();
+    void delCarImg();
+    void addUnderScreens(const pf::DisplayObjectPtr& obj);
+    bool endlessOpen() const { return _endlessTab; }
+
+    void numLevelBtnHandler(pf::DisplayObject* btn, pf::Event& e);
+    void touchMoveHandler(pf::Event& e);
+    void levelBtnHandler();
+    void levelBtnUpHandler();
+    void btLevels1Handler();
+    void btLevels2Handler();
+    void btCarsClickH();
+    void fotoLClickHandler();
+    void onKeyDown(pf::Event& e);
+    void timerHandler();
+    void timer2Handler();
+
+    int _numAvto = 1;
+    int _numLevel = 1;
+    int _countProid = 0;
+    std::vector<pf::SimpleButtonPtr> _massLevelBtn;
+    std::shared_ptr<pf::Sprite> _level;
+#ifdef DROVETTA_HAS_MENU_CARS
+    std::shared_ptr<MenuCars> _carsMenu;
+#else
+    std::shared_ptr<pf::Sprite> _carsMenu;
+#endif
+    std::shared_ptr<pf::Sprite> _clsLevels2;
+    std::shared_ptr<pf::Sprite> _fotoLevels;
+    std::shared_ptr<GameExit> _gExit;
+    std::shared_ptr<MenuMusic> _menuMusic;
+    std::shared_ptr<pf::Sprite> _btnLevels1, _btnLevels2;
+    bool _endlessTab = false;
+    int _oldMoneyGame = 0;
+    double _sButPositionX = 0;
+#ifdef DROVETTA_HAS_AVTO
+    std::shared_ptr<Avto> _avto2;
+#endif
+    pf::DisplayObjectPtr _pointImg, _pointImgW1, _pointImgW2, _pointDriver;
+    double _coefBW = 0.8;
+
+    pf::TextFieldPtr _moneyInf, _carInfo;
+    pf::SimpleButtonPtr _levelBtn, _btnCars;
+    std::shared_ptr<pf::Sprite> _btnFotoL;
+    std::shared_ptr<About> _about;
+    bool _startPressed = false;
+
+    std::unique_ptr<pf::Timer> _menuTimer, _menuTimer2;
+    pf::Subscriptions _subs;
+    pf::Subscriptions _levelSubs;  // listeners of the level buttons shown now
+    pf::Subscriptions _tabSubs;    // listeners of the tab pair shown now
+    pf::Subscription _keySub;
+};
+
+// Builds the game on an app exactly as the executable starts it: the main menu on its stage.
+std::shared_ptr<Drovetta> startDrovetta(pf::App& app);

@@ -1,0 +1,174 @@
+// Runs the game headless on the manual clock: the same start-up and main menu as the
+// executable, a number of 1/60 s frames with scripted input, then a screenshot of the last frame.
+//
+// usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]
+// Input file, one event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y", "FRAME key CODE"
+// (stage coordinates; events of frame F go in before frame F runs).
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Drovetta.h"
+#include "platform/app/App.h"
+
+namespace {
+
+constexpr int FINGER = 1;
+
+struct InputEvent {
+    enum Kind { Down, Up, Move, Key } kind;
+    double x = 0, y = 0;
+    int code = 0;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]\n");
+}
+
+bool parseInt(const std::string& s, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE) return false;
+    out = v;
+    return true;
+}
+
+bool readInput(const std::string& path, std::map<long, std::vector<InputEvent>>& out) {
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "drovetta-run: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream ls(line);
+        long frame = 0;
+        std::string kind;
+        if (!(ls >> frame)) {
+            std::string rest;
+            ls.clear();
+            if (std::istringstream(line) >> rest) {
+                std::fprintf(stderr, "drovetta-run: %s:%d: bad line\n", path.c_str(), lineNo);
+                return false;
+            }
+            continue;  // blank
+        }
+        ls >> kind;
+        InputEvent e{InputEvent::Key};
+        bool ok = frame >= 0;
+        if (kind == "down" || kind == "up" || kind == "move") {
+            e.kind = kind == "down" ? InputEvent::Down : kind == "up" ? InputEvent::Up : InputEvent::Move;
+            ok = ok && static_cast<bool>(ls >> e.x >> e.y) && std::isfinite(e.x) && std::isfinite(e.y);
+        } else if (kind == "key") {
+            e.kind = InputEvent::Key;
+            ok = ok && static_cast<bool>(ls >> e.code);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "drovetta-run: %s:%d: bad line\n", path.c_str(), lineNo);
+            return false;
+        }
+        out[frame].push_back(e);
+    }
+    return true;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    double idx = p * static_cast<double>(v.size() - 1);
+    auto lo = static_cast<std::size_t>(std::floor(idx));
+    auto hi = std::min(lo + 1, v.size() - 1);
+    double t = idx - static_cast<double>(lo);
+    return v[lo] * (1 - t) + v[hi] * t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dataDir, inputFile, screenshot;
+    long frames = -1;
+    bool stats = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--data-dir") {
+            const char* v = next();
+            if (!v) return usage(), 2;
+            dataDir = v;
+        } else if (a == "--frames") {
+            const char* v = next();
+            if (!v || !parseInt(v, frames) || frames < 0) return usage(), 2;
+        } else if (a == "--input") {
+            const char* v = next();
+            if (!v) return usage(), 2;
+            inputFile = v;
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v) return usage(), 2;
+            screenshot = v;
+        } else if (a == "--stats") {
+            stats = true;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (dataDir.empty() || frames < 0) {
+        usage();
+        return 2;
+    }
+    setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
+
+    std::map<long, std::vector<InputEvent>> script;
+    if (!inputFile.empty() && !readInput(inputFile, script)) return 1;
+
+    auto t0 = std::chrono::steady_clock::now();
+    pf::App app(pf::AppOptions{.headless = true, .audio = false});
+    auto game = startDrovetta(app);
+    std::vector<double> update, render;
+    update.reserve(static_cast<std::size_t>(frames));
+    render.reserve(static_cast<std::size_t>(frames));
+    double startupMs = -1;
+    for (long f = 0; f < frames && !app.quitting(); ++f) {
+        if (auto it = script.find(f); it != script.end()) {
+            for (const InputEvent& e : it->second) {
+                switch (e.kind) {
+                    case InputEvent::Down: app.input().pointerDown(FINGER, e.x, e.y); break;
+                    case InputEvent::Up: app.input().pointerUp(FINGER, e.x, e.y); break;
+                    case InputEvent::Move: app.input().pointerMove(FINGER, e.x, e.y); break;
+                    case InputEvent::Key: app.input().keyDown(e.code); break;
+                }
+            }
+        }
+        app.frame();
+        if (startupMs < 0)
+            startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        update.push_back(app.lastUpdateMs());
+        render.push_back(app.lastRenderMs());
+    }
+    if (!screenshot.empty() && !app.saveScreenshot(screenshot)) {
+        std::fprintf(stderr, "drovetta-run: cannot write %s\n", screenshot.c_str());
+        return 1;
+    }
+    if (stats) {
+        std::printf("update_ms median %.3f p99 %.3f\n", percentile(update, 0.5), percentile(update, 0.99));
+        std::printf("render_ms median %.3f p99 %.3f\n", percentile(render, 0.5), percentile(render, 0.99));
+        std::fprintf(stderr, "startup_ms %.1f (to the end of the first frame)\n", startupMs);
+    }
+    return 0;
+}
