@@ -1,0 +1,107 @@
+// Drives every car over an ordinary level with the gas held from the start, headless on the
+// manual clock, and prints whether it reaches the finish and after how much game time.
+//
+// usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats]
+//   --shots DIR  writes DIR/level<N>_car<C>_mid.png (half way) and _end.png
+//   --stats      prints the median update and render time per frame
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Data/SaveCarGame.h"
+#include "levels/LevelFactory.h"
+#include "levels/LevelTemplate.h"
+#include "platform/app/App.h"
+#include "platform/app/Random.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 1, carFrom = 1, carTo = 19;
+    double seconds = 120;
+    std::string shots;
+    bool stats = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--level") level = std::atoi(next().c_str());
+        else if (a == "--cars") {
+            std::string v = next();
+            auto dash = v.find('-');
+            carFrom = std::atoi(v.substr(0, dash).c_str());
+            carTo = dash == std::string::npos ? carFrom : std::atoi(v.substr(dash + 1).c_str());
+        } else if (a == "--seconds") seconds = std::atof(next().c_str());
+        else if (a == "--shots") shots = next();
+        else if (a == "--stats") stats = true;
+        else {
+            std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats]\n");
+            return 2;
+        }
+    }
+
+    const auto dataDir = std::filesystem::temp_directory_path() / ("car-table-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir);
+    setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
+    if (!shots.empty()) std::filesystem::create_directories(shots);
+
+    std::printf("level %d, gas held from the start\n", level);
+    std::printf("car | finish | game time s | front wheel x at end\n");
+    for (int car = carFrom; car <= carTo; ++car) {
+        pf::Random::instance().seed(12345);
+        pf::AppOptions o;
+        o.headless = true;
+        o.audio = false;
+        pf::App app(o);
+        SaveCarGame::resetForTests();
+        SaveCarGame::init();
+        std::string cars = SaveCarGame::haveCars();
+        if (static_cast<int>(cars.size()) > car) cars[car] = '1';
+        SaveCarGame::haveCars(cars);
+
+        auto sprite = createLevel(level, car);
+        if (!sprite) {
+            std::printf("%3d | no level %d\n", car, level);
+            continue;
+        }
+        auto lvl = std::dynamic_pointer_cast<LevelTemplate>(sprite);
+        app.stage().addChild(sprite);
+        app.runFrames(1);
+        app.input().pointerDown(1, 720, 424);  // the gas pedal, held
+
+        const int maxFrames = static_cast<int>(seconds * 60);
+        int frame = 0;
+        std::vector<double> upd, ren;
+        for (; frame < maxFrames && !lvl->finishedAttempt(); ++frame) {
+            app.frame();
+            upd.push_back(app.lastUpdateMs());
+            ren.push_back(app.lastRenderMs());
+            if (!shots.empty() && lvl->carcaseImg() && lvl->carcaseImg()->x() > lvl->finishLineX() / 2.0 &&
+                lvl->carcaseImg()->x() < lvl->finishLineX() / 2.0 + 30) {
+                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_mid.png");
+            }
+        }
+        const bool done = lvl->finishedAttempt();
+        if (done) app.runFrames(30);
+        if (!shots.empty())
+            app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_end.png");
+        const double x = lvl->wheel1Img() ? lvl->wheel1Img()->x() : 0;
+        std::printf("%3d | %-6s | %11.2f | %7.0f", car, done ? "yes" : "no", frame / 60.0, x);
+        if (stats) std::printf(" | update %.3f ms, render %.3f ms (median)", median(upd), median(ren));
+        std::printf("\n");
+        std::fflush(stdout);
+        app.stage().removeChildren();
+    }
+    std::filesystem::remove_all(dataDir);
+    return 0;
+}
