@@ -53,9 +53,11 @@ public:
     // setTun(false); false: dims it, forgets a tap, answers false.
     bool setTun(bool on);
 
-    // Engine sound of this car (a library sound name) and its replay period.
+    // Engine sound of this car (a library sound name), its replay period and the
+    // engine-sound count (2 per clock tick, 0 right after a play).
     const std::string& soundName() const { return _soundAvto; }
     int maxPlayTime() const { return _maxPlayTime; }
+    int soundCount() const { return _soundPlayTime; }
 
 private:
     void onClock();
