@@ -1,0 +1,200 @@
+#include "platform/particles/Renderers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/display/Filters.h"
+
+namespace pf::particles {
+
+namespace {
+constexpr int MAX_CANVAS = 4096;
+
+int canvasSize(double v) {
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::clamp(std::ceil(v), 1.0, double(MAX_CANVAS)));
+}
+
+bool finite(const Particle& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.scale) && std::isfinite(p.rotation) &&
+           std::isfinite(p.alpha);
+}
+
+double shownAlpha(const Particle& p) { return std::clamp(p.alpha, 0.0, 1.0) * ((p.color >> 24) & 0xFF) / 255.0; }
+}  // namespace
+
+// ---- Renderer ----
+
+Renderer::Renderer() {
+    mouseEnabled = false;
+    mouseChildren = false;
+}
+
+Renderer::~Renderer() {
+    for (auto& e : _emitters) e->removeListener(this);
+}
+
+void Renderer::addEmitter(const EmitterPtr& emitter) {
+    if (!emitter || std::find(_emitters.begin(), _emitters.end(), emitter) != _emitters.end()) return;
+    _emitters.push_back(emitter);
+    if (auto self = weak_from_this().lock()) emitter->addListener(self);
+    emitterUpdated(*emitter);
+}
+
+void Renderer::removeEmitter(const EmitterPtr& emitter) {
+    auto it = std::find(_emitters.begin(), _emitters.end(), emitter);
+    if (it == _emitters.end()) return;
+    _emitters.erase(it);
+    emitter->removeListener(this);
+    emitterUpdated(*emitter);
+}
+
+// ---- BitmapRenderer ----
+
+BitmapRenderer::BitmapRenderer(Rect canvas) : _canvas(canvas) {
+    if (!std::isfinite(_canvas.x)) _canvas.x = 0;
+    if (!std::isfinite(_canvas.y)) _canvas.y = 0;
+    int w = canvasSize(canvas.w), h = canvasSize(canvas.h);
+    _canvas.w = w;
+    _canvas.h = h;
+    _data = std::make_shared<BitmapData>(w, h, 0);
+    _bitmap = addChild(std::make_shared<Bitmap>(_data));
+    _bitmap->setPosition(_canvas.x, _canvas.y);
+    _bitmap->mouseEnabled = false;
+    _acc.assign(static_cast<std::size_t>(w) * h * 4, 0.f);
+}
+
+std::shared_ptr<BitmapData> BitmapRenderer::bitmapData() {
+    if (_dirty) redraw();
+    return _data;
+}
+
+void BitmapRenderer::render(RenderContext& rc, const Matrix& parentM, double parentAlpha) {
+    if (_dirty) redraw();
+    Renderer::render(rc, parentM, parentAlpha);
+}
+
+void BitmapRenderer::redraw() {
+    _dirty = false;
+    std::fill(_acc.begin(), _acc.end(), 0.f);
+    for (auto& e : _emitters)
+        for (const Particle& p : e->particles()) drawParticle(p);
+    const int w = _data->width(), h = _data->height();
+    _data->fillRect(0, 0, w, h, 0);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const float* a = &_acc[(static_cast<std::size_t>(j) * w + i) * 4];
+            if (a[3] <= 1.f / 512) continue;
+            float al = std::min(a[3], 1.f);
+            auto ch = [al](float c) { return static_cast<std::uint32_t>(std::clamp(c / al, 0.f, 1.f) * 255.f + 0.5f); };
+            std::uint32_t argb = (static_cast<std::uint32_t>(al * 255.f + 0.5f) << 24) | (ch(a[0]) << 16) |
+                                 (ch(a[1]) << 8) | ch(a[2]);
+            _data->setPixel32(i, j, argb);
+        }
+    _data->touch();
+}
+
+void BitmapRenderer::drawParticle(const Particle& p) {
+    if (!p.image || p.isDead || !finite(p) || !(p.scale > 0)) return;
+    const double A = shownAlpha(p);
+    if (A <= 0) return;
+    const ParticleImage::Raster& r = p.image->raster();
+    if (r.w <= 0 || r.h <= 0 || !(r.pxPerUnit > 0)) return;
+    const float tr = ((p.color >> 16) & 0xFF) / 255.f, tg = ((p.color >> 8) & 0xFF) / 255.f,
+                tb = (p.color & 0xFF) / 255.f, ta = static_cast<float>(A);
+
+    // Pixels the turned, scaled image can reach, clipped to the canvas while still in doubles.
+    double ex = std::max(r.originX, r.w - r.originX), ey = std::max(r.originY, r.h - r.originY);
+    double reach = p.scale * std::sqrt(ex * ex + ey * ey) / r.pxPerUnit + 1;
+    const int W = _data->width(), H = _data->height();
+    double cx = p.x - _canvas.x, cy = p.y - _canvas.y;
+    double x0d = std::clamp(std::floor(cx - reach), 0.0, double(W)), x1d = std::clamp(std::ceil(cx + reach), 0.0, double(W));
+    double y0d = std::clamp(std::floor(cy - reach), 0.0, double(H)), y1d = std::clamp(std::ceil(cy + reach), 0.0, double(H));
+    const int x0 = static_cast<int>(x0d), x1 = static_cast<int>(x1d), y0 = static_cast<int>(y0d),
+              y1 = static_cast<int>(y1d);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const double c = std::cos(p.rotation), s = std::sin(p.rotation);
+    const double k = r.pxPerUnit / p.scale;
+    for (int j = y0; j < y1; ++j) {
+        for (int i = x0; i < x1; ++i) {
+            double dx = i + 0.5 - cx, dy = j + 0.5 - cy;
+            // Back into the image: undo the turn, then the scale.
+            double sx = (c * dx + s * dy) * k + r.originX - 0.5;
+            double sy = (-s * dx + c * dy) * k + r.originY - 0.5;
+            if (sx <= -1 || sy <= -1 || sx >= r.w || sy >= r.h) continue;
+            int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            float fx = static_cast<float>(sx - ix), fy = static_cast<float>(sy - iy);
+            float px[4] = {0, 0, 0, 0};
+            auto add = [&](int x, int y, float wgt) {
+                if (x < 0 || y < 0 || x >= r.w || y >= r.h || wgt <= 0) return;
+                const float* q = &r.rgba[(static_cast<std::size_t>(y) * r.w + x) * 4];
+                px[0] += q[0] * wgt;
+                px[1] += q[1] * wgt;
+                px[2] += q[2] * wgt;
+                px[3] += q[3] * wgt;
+            };
+            add(ix, iy, (1 - fx) * (1 - fy));
+            add(ix + 1, iy, fx * (1 - fy));
+            add(ix, iy + 1, (1 - fx) * fy);
+            add(ix + 1, iy + 1, fx * fy);
+            if (px[3] <= 0) continue;
+            float sa = px[3] * ta;
+            float* d = &_acc[(static_cast<std::size_t>(j) * W + i) * 4];
+            float keep = 1 - sa;
+            d[0] = px[0] * tr * ta + d[0] * keep;
+            d[1] = px[1] * tg * ta + d[1] * keep;
+            d[2] = px[2] * tb * ta + d[2] * keep;
+            d[3] = sa + d[3] * keep;
+        }
+    }
+}
+
+// ---- DisplayObjectRenderer ----
+
+void DisplayObjectRenderer::emitterUpdated(Emitter&) { sync(); }
+
+DisplayObjectPtr DisplayObjectRenderer::objectOf(std::uint64_t particleId) const {
+    auto it = _shown.find(particleId);
+    return it == _shown.end() ? nullptr : it->second;
+}
+
+void DisplayObjectRenderer::sync() {
+    std::unordered_set<std::uint64_t> alive;
+    for (auto& e : _emitters)
+        for (const Particle& p : e->particles()) {
+            if (p.isDead || !p.image) continue;
+            alive.insert(p.id);
+            auto& obj = _shown[p.id];
+            if (!obj) obj = addChild(p.image->makeDisplayObject());
+            if (!finite(p)) {
+                obj->setVisible(false);
+                continue;
+            }
+            obj->setVisible(true);
+            obj->setPosition(p.x, p.y);
+            obj->setRotation(std::fmod(p.rotation * 180.0 / M_PI, 360.0));
+            obj->setScale(p.scale);
+            obj->setAlpha(shownAlpha(p));
+            std::uint32_t rgb = p.color & 0xFFFFFF;
+            if (rgb != 0xFFFFFF) {
+                ColorMatrixFilter f;
+                f.m = {((rgb >> 16) & 0xFF) / 255.0, 0, 0, 0, 0, 0, ((rgb >> 8) & 0xFF) / 255.0, 0, 0, 0,
+                       0, 0, (rgb & 0xFF) / 255.0, 0, 0, 0, 0, 0, 1, 0};
+                obj->setFilters({f});
+            } else if (!obj->filters().empty()) {
+                obj->setFilters({});
+            }
+        }
+    for (auto it = _shown.begin(); it != _shown.end();) {
+        if (alive.count(it->first)) {
+            ++it;
+        } else {
+            removeChild(it->second);
+            it = _shown.erase(it);
+        }
+    }
+}
+
+}  // namespace pf::particles

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/particles/Emitter.h"
+
+namespace pf::particles {
+
+// Draws emitters. Renderers hold their emitters; they ignore the pointer, so whatever lies
+// beneath them still gets its clicks.
+class Renderer : public Sprite {
+public:
+    Renderer();
+    ~Renderer() override;
+    void addEmitter(const EmitterPtr& emitter);
+    void removeEmitter(const EmitterPtr& emitter);
+    const std::vector<EmitterPtr>& emitters() const { return _emitters; }
+
+    // An emitter of this renderer has stepped.
+    virtual void emitterUpdated(Emitter&) = 0;
+
+protected:
+    std::vector<EmitterPtr> _emitters;
+};
+
+// Draws every particle of its emitters into one bitmap over the canvas rectangle (in the
+// renderer's space), redrawn once per frame when something moved. Particles are tinted by
+// their colour and faded by their alpha.
+class BitmapRenderer : public Renderer {
+public:
+    explicit BitmapRenderer(Rect canvas);
+
+    void emitterUpdated(Emitter&) override { _dirty = true; }
+    // The pixels as they are now (redrawn first when stale).
+    std::shared_ptr<BitmapData> bitmapData();
+    Rect canvas() const { return _canvas; }
+    void render(RenderContext& rc, const Matrix& parentM, double parentAlpha) override;
+
+private:
+    void redraw();
+    void drawParticle(const Particle& p);
+
+    Rect _canvas;
+    std::shared_ptr<BitmapData> _data;
+    std::shared_ptr<Bitmap> _bitmap;
+    std::vector<float> _acc;  // premultiplied RGBA
+    bool _dirty = true;
+};
+
+// Shows each particle as a display object of its own, a child of the renderer, following the
+// particle's position, rotation, scale, alpha and colour.
+class DisplayObjectRenderer : public Renderer {
+public:
+    DisplayObjectRenderer() = default;
+    void emitterUpdated(Emitter& e) override;
+    // The display object that shows a particle, or null.
+    DisplayObjectPtr objectOf(std::uint64_t particleId) const;
+
+private:
+    void sync();
+    std::unordered_map<std::uint64_t, DisplayObjectPtr> _shown;
+};
+
+}  // namespace pf::particles
