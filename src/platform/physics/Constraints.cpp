@@ -89,8 +89,9 @@ void freePivot(PivotConstraint* pivot) { delete pivot; }
 // ---------------------------------------------------------------------------------------------
 // Rolling friction: for every contact pair that involves a circle, an angular impulse that drives the
 // bodies' relative spin towards zero, bounded by sqrt(rA rB) times the pair's normal impulse, so that
-// the torque grows with the coefficient and with the normal force. It runs inside Chipmunk's
-// iterations, after the contacts of each iteration, so it sees their current normal impulses.
+// the torque grows with the coefficient and with the normal force. It is applied once a sub-step, in
+// Chipmunk's first iteration right after the contacts (whose warm-started normal impulses are then
+// close to final), so that the remaining iterations let friction carry it to the linear motion.
 
 struct RollingConstraint {
     struct Entry {
@@ -99,11 +100,11 @@ struct RollingConstraint {
         cpBody* b;
         double rollMass;
         double coefficient;
-        double acc;
     };
     cpConstraint base;  // must stay first
     cpSpace* space = nullptr;
     std::vector<Entry> entries;
+    bool applied = false;
 };
 
 namespace {
@@ -113,6 +114,7 @@ RollingConstraint* asRolling(cpConstraint* c) { return reinterpret_cast<RollingC
 void rollingPreStep(cpConstraint* c, cpFloat) {
     RollingConstraint* r = asRolling(c);
     r->entries.clear();
+    r->applied = false;
     cpArray* arbiters = r->space->arbiters;
     for (int i = 0; i < arbiters->num; ++i) {
         auto* arb = static_cast<cpArbiter*>(arbiters->arr[i]);
@@ -123,21 +125,22 @@ void rollingPreStep(cpConstraint* c, cpFloat) {
         if (!(coefficient > 0.0)) continue;
         const double iSum = arb->body_a->i_inv + arb->body_b->i_inv;
         if (!(iSum > 0.0) || !std::isfinite(iSum)) continue;
-        r->entries.push_back({arb, arb->body_a, arb->body_b, 1.0 / iSum, coefficient, 0.0});
+        r->entries.push_back({arb, arb->body_a, arb->body_b, 1.0 / iSum, coefficient});
     }
 }
 
 void rollingApplyCached(cpConstraint*, cpFloat) {}
 
 void rollingApplyImpulse(cpConstraint* c, cpFloat) {
-    for (RollingConstraint::Entry& e : asRolling(c)->entries) {
+    RollingConstraint* r = asRolling(c);
+    if (r->applied) return;
+    r->applied = true;
+    for (RollingConstraint::Entry& e : r->entries) {
         double normal = 0.0;
         const cpArbiter* arb = e.arb;
         for (int i = 0; i < arb->count; ++i) normal += arb->contacts[i].jnAcc;
         const double limit = e.coefficient * normal;
-        const double old = e.acc;
-        e.acc = std::clamp(old - (e.b->w - e.a->w) * e.rollMass, -limit, limit);
-        const double j = e.acc - old;
+        const double j = std::clamp(-(e.b->w - e.a->w) * e.rollMass, -limit, limit);
         e.a->w -= j * e.a->i_inv;
         e.b->w += j * e.b->i_inv;
     }

@@ -43,12 +43,15 @@ void ignoreContact(cpArbiter*, cpSpace*, cpDataPointer) {}
 
 struct SweepQuery {
     const cpBody* self;
+    bool dynamicOnly;  // a kinematic body meets only dynamic ones
     bool found;
 };
 
 void sweepHit(cpShape* shape, void* data) {
     auto* q = static_cast<SweepQuery*>(data);
-    if (shape->body != q->self) q->found = true;
+    if (shape->body == q->self) return;
+    if (q->dynamicOnly && cpBodyGetType(shape->body) != CP_BODY_TYPE_DYNAMIC) return;
+    q->found = true;
 }
 
 }  // namespace
@@ -62,7 +65,9 @@ Space::Space(Vec2 gravity) {
     cpSpaceSetDamping(cp_, 1.0);
     cpSpaceSetSleepTimeThreshold(cp_, INFINITY);
     setGravity(finite(gravity) ? gravity : Vec2{0.0, 900.0});
-    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(cp_);
+    // Written into the space's own default handler: asking Chipmunk for it would switch on its
+    // wildcard handlers, two more hash look-ups per contact pair and sub-step.
+    cpCollisionHandler* handler = &cp_->defaultHandler;
     handler->beginFunc = acceptContact;
     handler->preSolveFunc = contactRules;
     handler->postSolveFunc = ignoreContact;
@@ -193,7 +198,7 @@ bool Space::sweepMeetsOthers(const Body& body) const {
     const double spin = std::fabs(body.cp_->w) * body.spinExtent_ * kStepSeconds;
     cpBB swept = cpBBMerge(bb, cpBBOffset(bb, move));
     swept = cpBBNew(swept.l - spin, swept.b - spin, swept.r + spin, swept.t + spin);
-    SweepQuery q{body.cp_, false};
+    SweepQuery q{body.cp_, body.type_ == BodyType::Kinematic, false};
     cpSpaceBBQuery(cp_, swept, CP_SHAPE_FILTER_ALL, sweepHit, &q);
     return q.found;
 }
@@ -293,7 +298,7 @@ void Space::finishCrush() {
     }
     auto add = [](Body* body, double jx, double jy) {
         if (!body) return;  // Chipmunk's own static bodies
-        body->crushAbs_ += std::hypot(jx, jy);
+        body->crushAbs_ += std::sqrt(jx * jx + jy * jy);
         body->crushX_ += jx;
         body->crushY_ += jy;
     };
@@ -310,7 +315,7 @@ void Space::finishCrush() {
     for (const BodyPtr& b : bodies_) {
         if (b->pin_) add(b.get(), -b->pin_->stepImpulse.x, -b->pin_->stepImpulse.y);
         const double m = b->mass();
-        const double spread = b->crushAbs_ - std::hypot(b->crushX_, b->crushY_);
+        const double spread = b->crushAbs_ - std::sqrt(b->crushX_ * b->crushX_ + b->crushY_ * b->crushY_);
         b->crush_ = m > 0.0 && spread > 0.0 ? spread / (m * kStepSeconds) : 0.0;
     }
 }
