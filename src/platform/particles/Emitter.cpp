@@ -5,14 +5,14 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/particles/Renderers.h"
-#include "platform/time/Clock.h"
 
 namespace pf::particles {
 
 namespace {
 std::uint64_t nextParticleId = 1;
-// A frame that took longer than this (a stalled window) moves particles only this far.
-constexpr double MAX_STEP = 0.1;
+constexpr double FRAME_STEP = 1.0 / 60.0;
+// Float sums of steps fall a hair short of whole periods.
+constexpr double EPS = 1e-9;
 }  // namespace
 
 int Steady::startEmitter(Emitter&) {
@@ -24,7 +24,7 @@ int Steady::updateEmitter(Emitter&, double dt) {
     if (!(_rate > 0) || !std::isfinite(_rate) || !(dt > 0)) return 0;
     int n = 0;
     _due -= dt;
-    while (_due <= 0) {
+    while (_due <= EPS) {
         ++n;
         _due += 1.0 / _rate;
     }
@@ -48,14 +48,11 @@ void Emitter::stop() { _running = false; }
 
 void Emitter::keepTicking() {
     if (_frameSub.active()) return;
-    _lastMs = pf::nowMs();
-    // Frame handlers run whether or not anything is on the stage.
+    // Frame handlers run whether or not anything is on the stage. Like the physics, particles
+    // advance one fixed step per frame, so the same seed gives the same particles.
     Sprite ticker;
     _frameSub = ticker.addEventListener(EventType::EnterFrame, [this](Event&) {
-        double now = pf::nowMs();
-        double dt = std::clamp((now - _lastMs) / 1000.0, 0.0, MAX_STEP);
-        _lastMs = now;
-        update(dt);
+        update(FRAME_STEP);
         if (!_running && _particles.empty()) _frameSub.cancel();
     });
 }

@@ -47,8 +47,8 @@ public:
 };
 
 // A particle emitter: a counter, initializers for newborns and actions run on every particle at
-// every step, in the order they were added. Once started it steps itself every frame by the
-// time the frame took, until it is stopped and its last particle has died. Renderers draw it.
+// every step, in the order they were added. Once started it steps itself by 1/60 s every frame,
+// until it is stopped and its last particle has died. Renderers draw it.
 class Emitter {
 public:
     Emitter();
@@ -98,7 +98,6 @@ private:
     std::vector<Particle> _particles;
     std::vector<std::weak_ptr<DisplayObject>> _listeners;
     Subscription _frameSub;
-    double _lastMs = 0;
 };
 
 using EmitterPtr = std::shared_ptr<Emitter>;

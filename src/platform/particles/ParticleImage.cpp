@@ -116,14 +116,15 @@ DisplayObjectPtr ParticleImage::makeDisplayObject() const {
         b->mouseEnabled = false;
         return b;
     }
-    // Stacked faint discs: opaque in the middle, fading to the rim.
+    // A faint disc under a denser core: opaque in the middle, fading to the rim.
     auto s = std::make_shared<Sprite>();
     auto& g = s->graphics();
-    for (int i = 0; i < 4; ++i) {
-        g.beginFill(_rgb, 0.35);
-        g.drawCircle(0, 0, _radius * (1 - i * 0.22));
-        g.endFill();
-    }
+    g.beginFill(_rgb, 0.4);
+    g.drawCircle(0, 0, _radius);
+    g.endFill();
+    g.beginFill(_rgb, 0.65);
+    g.drawCircle(0, 0, _radius * 0.55);
+    g.endFill();
     s->mouseEnabled = false;
     s->mouseChildren = false;
     return s;

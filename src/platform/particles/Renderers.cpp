@@ -99,6 +99,10 @@ void BitmapRenderer::drawParticle(const Particle& p) {
     if (!p.image || p.isDead || !finite(p) || !(p.scale > 0)) return;
     const double A = shownAlpha(p);
     if (A <= 0) return;
+    if (p.image->isSoftDot()) {
+        drawSoftDot(p, A);
+        return;
+    }
     const ParticleImage::Raster& r = p.image->raster();
     if (r.w <= 0 || r.h <= 0 || !(r.pxPerUnit > 0)) return;
     const float tr = ((p.color >> 16) & 0xFF) / 255.f, tg = ((p.color >> 8) & 0xFF) / 255.f,
@@ -146,6 +150,42 @@ void BitmapRenderer::drawParticle(const Particle& p) {
             d[0] = px[0] * tr * ta + d[0] * keep;
             d[1] = px[1] * tg * ta + d[1] * keep;
             d[2] = px[2] * tb * ta + d[2] * keep;
+            d[3] = sa + d[3] * keep;
+        }
+    }
+}
+
+void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
+    // Worked out per pixel: no sampling and no square root, as smoke puffs grow large.
+    const double R = p.image->radius() * p.scale;
+    if (!(R > 0) || !std::isfinite(R)) return;
+    const int W = _data->width(), H = _data->height();
+    const double cx = p.x - _canvas.x, cy = p.y - _canvas.y;
+    const double y0d = std::clamp(std::floor(cy - R), 0.0, double(H)), y1d = std::clamp(std::ceil(cy + R), 0.0, double(H));
+    const int y0 = static_cast<int>(y0d), y1 = static_cast<int>(y1d);
+    const std::uint32_t rgb = p.image->rgb();
+    const float cr = ((rgb >> 16) & 0xFF) / 255.f * (((p.color >> 16) & 0xFF) / 255.f);
+    const float cg = ((rgb >> 8) & 0xFF) / 255.f * (((p.color >> 8) & 0xFF) / 255.f);
+    const float cb = (rgb & 0xFF) / 255.f * ((p.color & 0xFF) / 255.f);
+    const double inv = 1.0 / (R * R);
+    const auto ta = static_cast<float>(A);
+    for (int j = y0; j < y1; ++j) {
+        double dy = j + 0.5 - cy;
+        double span2 = R * R - dy * dy;
+        if (span2 <= 0) continue;
+        double span = std::sqrt(span2);
+        const int x0 = static_cast<int>(std::clamp(std::floor(cx - span), 0.0, double(W)));
+        const int x1 = static_cast<int>(std::clamp(std::ceil(cx + span), 0.0, double(W)));
+        float* d = &_acc[(static_cast<std::size_t>(j) * W + x0) * 4];
+        for (int i = x0; i < x1; ++i, d += 4) {
+            double dx = i + 0.5 - cx;
+            double u = 1 - (dx * dx + dy * dy) * inv;
+            if (u <= 0) continue;
+            float sa = static_cast<float>(u * u) * ta;
+            float keep = 1 - sa;
+            d[0] = cr * sa + d[0] * keep;
+            d[1] = cg * sa + d[1] * keep;
+            d[2] = cb * sa + d[2] * keep;
             d[3] = sa + d[3] * keep;
         }
     }

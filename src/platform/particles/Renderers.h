@@ -43,6 +43,7 @@ public:
 private:
     void redraw();
     void drawParticle(const Particle& p);
+    void drawSoftDot(const Particle& p, double alpha);
 
     Rect _canvas;
     std::shared_ptr<BitmapData> _data;
