@@ -210,6 +210,19 @@ TEST_F(HudTest, PauseButtonAndBackKeyOnTheLevelsThatHaveThem) {
     }
 }
 
+TEST_F(HudTest, KeysReachAHudInsideALevelAddedLater) {
+    // A level makes its HUD first and is put on the stage afterwards.
+    auto level = std::make_shared<pf::Sprite>();
+    hud = level->addChild(std::make_shared<Buttons>(4));
+    key(pf::Input::R_KEY);
+    EXPECT_FALSE(hud->getIsRestart());
+    stage().addChild(level);
+    key(pf::Input::R_KEY);
+    EXPECT_TRUE(hud->getIsRestart());
+    key(pf::Input::BACK_KEY);
+    EXPECT_TRUE(hud->getPause());
+}
+
 TEST_F(HudTest, LevelsWithoutPauseIgnoreTheBackKey) {
     Buttons& b = make(2);
     EXPECT_EQ(part("_pauseBtn"), nullptr);

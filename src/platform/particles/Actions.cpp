@@ -10,7 +10,10 @@ namespace pf::particles {
 namespace {
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 // Progress through life: 0 at birth, 1 at death.
-double lifeT(const Particle& p) { return std::clamp(1.0 - p.energy, 0.0, 1.0); }
+double lifeT(const Particle& p) {
+    double t = 1.0 - p.energy;
+    return std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0.0;
+}
 }  // namespace
 
 void Age::update(Emitter&, Particle& p, double dt) {

@@ -13,6 +13,7 @@ std::uint64_t nextParticleId = 1;
 constexpr double FRAME_STEP = 1.0 / 60.0;
 // Float sums of steps fall a hair short of whole periods.
 constexpr double EPS = 1e-9;
+constexpr int MAX_BIRTHS_PER_STEP = 10000;
 }  // namespace
 
 int Steady::startEmitter(Emitter&) {
@@ -24,10 +25,11 @@ int Steady::updateEmitter(Emitter&, double dt) {
     if (!(_rate > 0) || !std::isfinite(_rate) || !(dt > 0)) return 0;
     int n = 0;
     _due -= dt;
-    while (_due <= EPS) {
+    while (_due <= EPS && n < MAX_BIRTHS_PER_STEP) {
         ++n;
         _due += 1.0 / _rate;
     }
+    if (_due <= EPS) _due = 1.0 / _rate;  // a rate beyond reason does not pile up a debt
     return n;
 }
 
