@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/display/DisplayObject.h"
@@ -29,25 +30,21 @@ void boxBlur(std::vector<float>& img, int w, int h, int ch, int rx, int ry) {
     auto pass = [&](int r, bool horiz) {
         if (r <= 0) return;
         int len = horiz ? w : h, lines = horiz ? h : w;
+        // Steps between neighbours along a line and between lines, in floats.
+        std::size_t step = horiz ? static_cast<std::size_t>(ch) : static_cast<std::size_t>(w) * ch;
+        std::size_t lineStep = horiz ? static_cast<std::size_t>(w) * ch : static_cast<std::size_t>(ch);
         float inv = 1.0f / (2 * r + 1);
         for (int l = 0; l < lines; ++l) {
             for (int c = 0; c < ch; ++c) {
-                auto at = [&](int i) -> float& {
-                    i = std::clamp(i, 0, len - 1);
-                    int x = horiz ? i : l, y = horiz ? l : i;
-                    return img[(y * w + x) * ch + c];
-                };
+                const float* src = img.data() + l * lineStep + c;
+                float* dst = tmp.data() + l * lineStep + c;
                 float sum = 0;
-                for (int i = -r; i <= r; ++i) {
-                    int j = i < 0 || i >= len ? -1 : i;
-                    sum += j < 0 ? 0 : at(j);
-                }
+                for (int i = 0, n = std::min(r, len - 1); i <= n; ++i) sum += src[i * step];
                 for (int i = 0; i < len; ++i) {
-                    int x = horiz ? i : l, y = horiz ? l : i;
-                    tmp[(y * w + x) * ch + c] = sum * inv;
+                    dst[i * step] = sum * inv;
                     int out = i - r, in = i + r + 1;
-                    if (out >= 0) sum -= at(out);
-                    if (in < len) sum += at(in);
+                    if (out >= 0) sum -= src[out * step];
+                    if (in < len) sum += src[in * step];
                 }
             }
         }
@@ -114,14 +111,92 @@ std::string fontPath(bool bold) {
 
 RenderContext::RenderContext(SDL_Renderer* r) : _r(r) {
     if (!TTF_WasInit()) TTF_Init();
+    SDL_RendererInfo info;
+    if (r && SDL_GetRendererInfo(r, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 RenderContext::~RenderContext() {
+    for (auto& [k, v] : _faded) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _pics) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _texts) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _filtered) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
+}
+
+SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
+    if (!_software) return SDL_CreateTextureFromSurface(_r, s);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return SDL_CreateTextureFromSurface(_r, s);
+    SDL_Texture* tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
+    if (tex) {
+        std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * rgba->h);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(px.data() + static_cast<std::size_t>(y) * rgba->w,
+                        static_cast<const Uint8*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                        static_cast<std::size_t>(rgba->w) * 4);
+        SDL_UnlockSurface(rgba);
+        SDL_UpdateTexture(tex, nullptr, px.data(), rgba->w * 4);
+        _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
+            return reinterpret_cast<const Uint8*>(&p)[3] == 255;
+        });
+        _kept[tex] = std::move(px);
+    }
+    SDL_FreeSurface(rgba);
+    return tex;
+}
+
+void RenderContext::keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h) {
+    if (!_software || !tex) return;
+    // New content: copies made from the old pixels are stale.
+    for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
+        SDL_DestroyTexture(it->second.tex);
+        it = _faded.erase(it);
+    }
+    _kept[tex].assign(rgba, rgba + static_cast<std::size_t>(w) * h);
+    _opaque[tex] = false;
+}
+
+SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
+    auto key = std::make_pair(tex, alpha);
+    auto it = _faded.find(key);
+    if (it != _faded.end()) {
+        it->second.lastUse = _frame;
+        return it->second.tex;
+    }
+    auto src = _kept.find(tex);
+    if (src == _kept.end()) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+    if (static_cast<std::size_t>(w) * h != src->second.size()) return nullptr;
+    std::vector<std::uint32_t> px = src->second;
+    for (auto& p : px) {
+        auto* c = reinterpret_cast<Uint8*>(&p);
+        c[3] = static_cast<Uint8>((c[3] * alpha + 127) / 255);
+    }
+    SDL_Texture* f = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!f) return nullptr;
+    SDL_UpdateTexture(f, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(f, SDL_BLENDMODE_BLEND);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(tex, &mode);
+    SDL_SetTextureScaleMode(f, mode);
+    _faded[key] = FadedTex{f, _frame};
+    return f;
+}
+
+void RenderContext::destroyTexture(SDL_Texture* tex) {
+    if (!tex) return;
+    if (_software) {
+        _kept.erase(tex);
+        _opaque.erase(tex);
+        for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
+            SDL_DestroyTexture(it->second.tex);
+            it = _faded.erase(it);
+        }
+    }
+    SDL_DestroyTexture(tex);
 }
 
 double RenderContext::scaleOf(const Matrix& m) {
@@ -175,6 +250,33 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
                                 std::uint32_t colorMod) {
     if (!tex || alpha <= 0) return;
     SDL_Color c = toColor(colorMod, alpha);
+    if (m.b == 0 && m.c == 0) {
+        // Unrotated: a plain copy, which the software renderer blits far faster than triangles.
+        Point p0 = m.apply(d.x, d.y), p1 = m.apply(d.x + d.w, d.y + d.h);
+        SDL_FRect dst{static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
+                      static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (_software && c.a < 255) {
+            if (SDL_Texture* f = fadedTexture(tex, c.a)) {
+                tex = f;
+                c.a = 255;
+            }
+        }
+        bool opaque = false;
+        if (_software && c.a == 255) {
+            auto o = _opaque.find(tex);
+            opaque = o != _opaque.end() && o->second;
+        }
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        if (flip) SDL_RenderCopyExF(_r, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else SDL_RenderCopyF(_r, tex, nullptr, &dst);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        return;
+    }
     SDL_Vertex v[4] = {
         {fp(m.apply(d.x, d.y)), c, {0, 0}},
         {fp(m.apply(d.x + d.w, d.y)), c, {1, 0}},
@@ -207,7 +309,7 @@ SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale,
         SDL_Surface* s2 = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (s2) {
-            tex = SDL_CreateTextureFromSurface(_r, s2);
+            tex = textureFrom(s2);
             w = s2->w;
             h = s2->h;
             SDL_FreeSurface(s2);
@@ -239,7 +341,7 @@ void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uin
     if (w <= 0 || h <= 0) return;
     auto& e = _pixels[key];
     if (!e.tex || e.w != w || e.h != h) {
-        if (e.tex) SDL_DestroyTexture(e.tex);
+        destroyTexture(e.tex);
         e.tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         e.w = w;
         e.h = h;
@@ -247,6 +349,7 @@ void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uin
     }
     if (e.version != version) {
         SDL_UpdateTexture(e.tex, nullptr, rgba, w * 4);
+        keepPixels(e.tex, rgba, w, h);
         e.version = version;
     }
     e.lastUse = _frame;
@@ -280,7 +383,7 @@ SDL_Texture* RenderContext::textTexture(const std::string& text, const TextStyle
     if (f && !text.empty()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), toColor(st.color, 1));
         if (s) {
-            tex = SDL_CreateTextureFromSurface(_r, s);
+            tex = textureFrom(s);
             w = s->w;
             h = s->h;
             SDL_FreeSurface(s);
@@ -390,11 +493,12 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& m, double a
             c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
         }
         if (e.tex && (e.w != w || e.h != h)) {
-            SDL_DestroyTexture(e.tex);
+            destroyTexture(e.tex);
             e.tex = nullptr;
         }
         if (!e.tex) e.tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         SDL_UpdateTexture(e.tex, nullptr, raw.data(), w * 4);
+        keepPixels(e.tex, raw.data(), w, h);
         e.signature = sig;
         e.w = w;
         e.h = h;
@@ -407,28 +511,34 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& m, double a
 void RenderContext::endFrame() {
     ++_frame;
     auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };
-    for (auto it = _filtered.begin(); it != _filtered.end();) {
+    for (auto it = _faded.begin(); it != _faded.end();) {
         if (stale(it->second.lastUse, 2)) {
             SDL_DestroyTexture(it->second.tex);
+            it = _faded.erase(it);
+        } else ++it;
+    }
+    for (auto it = _filtered.begin(); it != _filtered.end();) {
+        if (stale(it->second.lastUse, 2)) {
+            destroyTexture(it->second.tex);
             it = _filtered.erase(it);
         } else ++it;
     }
     for (auto it = _pixels.begin(); it != _pixels.end();) {
         if (stale(it->second.lastUse, 2)) {
-            SDL_DestroyTexture(it->second.tex);
+            destroyTexture(it->second.tex);
             it = _pixels.erase(it);
         } else ++it;
     }
     if (_frame % 120 == 0) {
         for (auto it = _texts.begin(); it != _texts.end();) {
             if (stale(it->second.lastUse, 600)) {
-                SDL_DestroyTexture(it->second.tex);
+                destroyTexture(it->second.tex);
                 it = _texts.erase(it);
             } else ++it;
         }
         for (auto it = _pics.begin(); it != _pics.end();) {
             if (stale(it->second.lastUse, 1800)) {
-                SDL_DestroyTexture(it->second.tex);
+                destroyTexture(it->second.tex);
                 it = _pics.erase(it);
             } else ++it;
         }

@@ -61,8 +61,23 @@ public:
 private:
     SDL_Texture* pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
     static double scaleOf(const Matrix& m);
+    // Software rendering only: keeps a texture's pixels so see-through copies can be made.
+    SDL_Texture* textureFrom(SDL_Surface* s);
+    void keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
+    SDL_Texture* fadedTexture(SDL_Texture* tex, std::uint8_t alpha);
+    void destroyTexture(SDL_Texture* tex);
 
     SDL_Renderer* _r;
+    bool _software = false;
+    // RGBA pixels of textures, by texture (software rendering only).
+    std::unordered_map<SDL_Texture*, std::vector<std::uint32_t>> _kept;
+    std::unordered_map<SDL_Texture*, bool> _opaque;  // no see-through pixel: copied without blending
+    struct FadedTex {
+        SDL_Texture* tex = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    // Copies with their alpha scaled: the software blitter's modulated path is many times slower.
+    std::map<std::pair<SDL_Texture*, std::uint8_t>, FadedTex> _faded;
     double _stageScale = 1;
     struct PicTex {
         SDL_Texture* tex = nullptr;
