@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/library/Library.h"
 #include "platform/time/Clock.h"
@@ -133,7 +134,20 @@ bool hasDevice() { return gDevice; }
 
 double lengthMs(const std::string& name) { return load(name).ms; }
 
+namespace {
+std::map<std::string, int>& playCounts() {
+    static std::map<std::string, int> m;
+    return m;
+}
+}  // namespace
+
+int playCount(const std::string& name) {
+    auto it = playCounts().find(name);
+    return it == playCounts().end() ? 0 : it->second;
+}
+
 std::shared_ptr<SoundChannel> play(const std::string& name, double startMs, int loops, double volume) {
+    ++playCounts()[name];
     Loaded& l = load(name);
     if (!std::isfinite(startMs) || startMs < 0) startMs = 0;
     loops = std::max(0, loops);
@@ -157,6 +171,44 @@ std::shared_ptr<SoundChannel> play(const std::string& name, double startMs, int 
     return std::make_shared<Channel>(ch, startMs, l.ms, loops, part);
 }
 
+namespace {
+// Length of an MP3 by walking its frame headers: the mixer cannot open music without a device,
+// and the silent music must still end on time.
+double mp3Length(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return 0;
+    Sint64 size = SDL_RWsize(rw);
+    std::vector<unsigned char> b(size > 0 ? static_cast<std::size_t>(size) : 0);
+    std::size_t got = b.empty() ? 0 : SDL_RWread(rw, b.data(), 1, b.size());
+    SDL_RWclose(rw);
+    b.resize(got);
+    std::size_t pos = 0;
+    if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
+        pos = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
+    static const int RATES[3] = {44100, 48000, 32000};
+    static const int KBPS_V1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int KBPS_V2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    double seconds = 0;
+    while (pos + 4 <= b.size()) {
+        const unsigned char* h = b.data() + pos;
+        int ver = (h[1] >> 3) & 3, layer = (h[1] >> 1) & 3, bri = h[2] >> 4, sri = (h[2] >> 2) & 3;
+        if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || ver == 1 || layer != 1 || bri == 0 || bri == 15 || sri == 3) {
+            ++pos;  // not a layer III frame header: resync
+            continue;
+        }
+        bool v1 = ver == 3;
+        int rate = RATES[sri] / (v1 ? 1 : (ver == 2 ? 2 : 4));
+        int kbps = v1 ? KBPS_V1[bri] : KBPS_V2[bri];
+        int samples = v1 ? 1152 : 576;
+        std::size_t len = static_cast<std::size_t>(samples / 8 * kbps * 1000 / rate + ((h[2] >> 1) & 1));
+        if (len < 4) break;
+        seconds += static_cast<double>(samples) / rate;
+        pos += len;
+    }
+    return seconds * 1000.0;
+}
+}  // namespace
+
 namespace music {
 
 double lengthMs(const std::string& file) {
@@ -169,6 +221,8 @@ double lengthMs(const std::string& file) {
         double d = Mix_MusicDuration(mus);
         if (std::isfinite(d) && d > 0) len = d * 1000.0;
         Mix_FreeMusic(mus);
+    } else if (!gDevice) {
+        len = mp3Length(path);
     }
     m[file] = len;
     return len;

@@ -21,6 +21,7 @@ public:
 // Plays assets/sounds/<name>.wav from startMs; loops extra times after the first.
 std::shared_ptr<SoundChannel> play(const std::string& name, double startMs = 0, int loops = 0, double volume = 1);
 double lengthMs(const std::string& name);  // 0 when the sound is missing
+int playCount(const std::string& name);    // how many times a sound was played (tests)
 
 // Streamed music, played once. Position and end follow the game clock, so tests can drive them.
 namespace music {
