@@ -80,7 +80,14 @@ std::shared_ptr<pf::Sprite> makeStripButton(const std::string& picture, double s
     return s;
 }
 
+Drovetta::LevelMaker& levelMaker() {
+    static Drovetta::LevelMaker m;
+    return m;
+}
+
 }  // namespace
+
+void Drovetta::setLevelMaker(LevelMaker maker) { levelMaker() = std::move(maker); }
 
 std::string Drovetta::levelTitle(int n) {
     if (n < 1 || n > COUNT_L) return {};
@@ -331,8 +338,10 @@ void Drovetta::levelBtnUpHandler() {
     _levelBtn->setHeight(START_H);
     if (!pressed) return;
     std::shared_ptr<pf::Sprite> level;
+    int n = std::clamp(_numLevel, 1, COUNT_L);
+    if (levelMaker()) level = levelMaker()(n, _numAvto);
 #ifdef DROVETTA_HAS_LEVEL_FACTORY
-    level = createLevel(std::clamp(_numLevel, 1, COUNT_L), _numAvto);
+    else level = createLevel(n, _numAvto);
 #endif
     if (!level) return;  // no class for this level yet: the menu stays as it is
     pf::sound::play("EngRevMP3");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     // Title of level n (1..20) as its button shows it, blanks and line break included.
     static std::string levelTitle(int n);
     static std::string moneyText(int money);
+
+    // Where START gets its level from: the level factory unless replaced (tests put a stand-in
+    // screen here). Null restores the factory.
+    using LevelMaker = std::function<std::shared_ptr<pf::Sprite>(int levelNumber, int carNumber)>;
+    static void setLevelMaker(LevelMaker maker);
 
 private:
     void createLevelButton();

@@ -41,6 +41,7 @@ void Reklama::init() {
         t->onTimer = [] { timer1Handler(); };
     }
     if (t->running()) t->stop();
+    state().isShow = false;
     state().num = 2;
     if (pf::ads::isSupported()) {
         // DROVETTA_AD_UNIT may name another unit; otherwise the variant's own.
