@@ -108,20 +108,19 @@ TEST_F(MenuTest, DraggingTheRowScrollsItWithinItsBounds) {
     input().hover(10, 110);
     advanceMs(1100);
     EXPECT_DOUBLE_EQ(levelBtn(20)->x(), -100);
-    // A long drag to the end: the far end stops moving once past its bound.
-    for (int i = 0; i < 12; ++i) {
-        press(700, 110);
-        input().pointerMove(1, 300, 110);
-        release(300, 110);
+    // Long drags to the end: the row stops once the last button is past its bound.
+    for (int i = 0; i < 4; ++i) {
+        press(750, 110);
+        input().pointerMove(1, 150, 110);
+        release(150, 110);
         advanceMs(1100);
     }
-    EXPECT_LE(levelBtn(20)->x(), -2250);
-    double end = levelBtn(20)->x();
-    press(700, 110);
-    input().pointerMove(1, 300, 110);
-    release(300, 110);
+    EXPECT_DOUBLE_EQ(levelBtn(20)->x(), -2500);
+    press(750, 110);
+    input().pointerMove(1, 150, 110);
+    release(150, 110);
     advanceMs(1100);
-    EXPECT_DOUBLE_EQ(levelBtn(20)->x(), end);
+    EXPECT_DOUBLE_EQ(levelBtn(20)->x(), -2500);
 }
 
 TEST_F(MenuTest, StartRunsTheLevelAndItsCloseBringsTheChoiceBack) {

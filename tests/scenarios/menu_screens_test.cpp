@@ -174,7 +174,8 @@ TEST_F(MenuTest, MenuMusicPlaysOnceAndLeavesALevelsMusicAlone) {
     // Played to its end, the track stays silent; nothing starts it again.
     double len = pf::sound::music::lengthMs(MenuMusic::FILE);
     ASSERT_GT(len, 0);
-    advanceMs(len + 500);
+    app->manualClock()->advance(len);  // skip the track without drawing its every frame
+    frames(2);
     EXPECT_FALSE(pf::sound::music::playing());
     EXPECT_EQ(pf::sound::music::startCount(), starts + 3);
 }

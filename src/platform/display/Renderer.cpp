@@ -206,6 +206,22 @@ double RenderContext::scaleOf(const Matrix& m) {
 void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha) {
     if (pts.size() < 3 || alpha <= 0) return;
     SDL_Color c = toColor(rgb, alpha);
+    if (pts.size() == 4 && m.b == 0 && m.c == 0) {
+        // An unrotated rectangle: a plain fill, far cheaper than triangles in software.
+        Point p[4];
+        for (int i = 0; i < 4; ++i) p[i] = m.apply(pts[static_cast<std::size_t>(i)]);
+        bool rect = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x) ||
+                    (p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y);
+        if (rect) {
+            double x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
+            SDL_FRect r{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(std::abs(p[2].x - p[0].x)),
+                        static_cast<float>(std::abs(p[2].y - p[0].y))};
+            SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(_r, &r);
+            return;
+        }
+    }
     std::vector<SDL_Vertex> v;
     v.reserve(pts.size());
     for (auto& p : pts) v.push_back(SDL_Vertex{fp(m.apply(p)), c, SDL_FPoint{0, 0}});
@@ -408,8 +424,12 @@ void RenderContext::measureText(const std::string& text, const TextStyle& st, do
     h = (ih ? ih : TTF_FontHeight(f)) * st.size / ref;
 }
 
-void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& m, double alpha) {
-    // Bake the subtree with its filters into a texture at screen resolution.
+void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, double alpha) {
+    // Bake the subtree with its filters into a texture at screen resolution. Whole pixels only,
+    // so an object that moves keeps its bake.
+    Matrix m = shown;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
     double pad = 2;
     for (auto& f : obj.filters()) {
         if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX, g->blurY) * scaleOf(m) + 2;
@@ -423,7 +443,14 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& m, double a
     int w = static_cast<int>(std::ceil(b.x + b.w + pad)) - bx, h = static_cast<int>(std::ceil(b.y + b.h + pad)) - by;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
 
+    // Its own place and alpha are applied when the bake is drawn, not baked in.
+    double ox = obj._x, oy = obj._y, oa = obj._alpha;
+    obj._x = obj._y = 0;
+    obj._alpha = 1;
     std::size_t sig = obj.drawSignature() ^ (filterHash(obj.filters()) * 31);
+    obj._x = ox;
+    obj._y = oy;
+    obj._alpha = oa;
     for (double v : {m.a, m.b, m.c, m.d, m.tx - bx, m.ty - by}) sig = sig * 1315423911u ^ std::hash<double>{}(v);
     auto& e = _filtered[&obj];
     e.lastUse = _frame;
