@@ -3,6 +3,8 @@
 //
 // usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats]
 //   --shots DIR  writes DIR/level<N>_car<C>_mid.png (half way) and _end.png
+//   --seed S     seeds the game's random numbers (default 12345)
+//   --trace      prints the carcase's state four times a second
 //   --stats      prints the median update and render time per frame
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Data/SaveCarGame.h"
+#include "levels/Level3.h"
 #include "levels/LevelFactory.h"
 #include "levels/LevelTemplate.h"
 #include "platform/app/App.h"
@@ -31,7 +34,9 @@ int main(int argc, char** argv) {
     int level = 1, carFrom = 1, carTo = 19;
     double seconds = 120;
     std::string shots;
-    bool stats = false;
+    bool stats = false, trace = false;
+    int traceEvery = 15;
+    unsigned long seed = 12345;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -44,8 +49,11 @@ int main(int argc, char** argv) {
         } else if (a == "--seconds") seconds = std::atof(next().c_str());
         else if (a == "--shots") shots = next();
         else if (a == "--stats") stats = true;
+        else if (a == "--seed") seed = std::strtoul(next().c_str(), nullptr, 10);
+        else if (a == "--trace") trace = true;
+        else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
-            std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats]\n");
+            std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats] [--trace] [--trace-every N] [--seed S]\n");
             return 2;
         }
     }
@@ -58,7 +66,7 @@ int main(int argc, char** argv) {
     std::printf("level %d, gas held from the start\n", level);
     std::printf("car | finish | game time s | front wheel x at end\n");
     for (int car = carFrom; car <= carTo; ++car) {
-        pf::Random::instance().seed(12345);
+        pf::Random::instance().seed(seed);
         pf::AppOptions o;
         o.headless = true;
         o.audio = false;
@@ -84,6 +92,20 @@ int main(int argc, char** argv) {
         std::vector<double> upd, ren;
         for (; frame < maxFrames && !lvl->finishedAttempt(); ++frame) {
             app.frame();
+            if (trace && frame % traceEvery == 0 && lvl->carcase()) {
+                const auto& c = *lvl->carcase();
+                std::printf("  t %5.2f  x %7.1f y %6.1f rot %6.2f vx %7.1f  w1 %7.1f w2 %7.1f  crush %8.0f\n", frame / 60.0,
+                            c.x(), c.y(), c.rotation(), c.velocity().x, lvl->wheel1()->angularVelocity(),
+                            lvl->wheel2()->angularVelocity(), c.crush());
+                std::printf("         wheel1 (%7.1f, %6.1f)  wheel2 (%7.1f, %6.1f)  vy %7.1f  spin %6.2f\n", lvl->wheel1()->x(),
+                            lvl->wheel1()->y(), lvl->wheel2()->x(), lvl->wheel2()->y(), c.velocity().y, c.angularVelocity());
+                std::printf("         loose:");
+                for (const auto& b : lvl->massBody()) std::printf(" (%.0f, %.0f)", b->x(), b->y());
+                if (auto l3 = std::dynamic_pointer_cast<Level3>(sprite); l3 && l3->mill())
+                    std::printf("  rotor (%.0f, %.0f) spin %.2f", l3->mill()->x(), l3->mill()->y(), l3->mill()->angularVelocity());
+                std::printf("  damage %d filter %.1f driver %s\n", lvl->damageState().carDamage,
+                            lvl->damageState().carFilter, lvl->damageState().driverDown ? "dead" : "alive");
+            }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());
             if (!shots.empty() && lvl->carcaseImg() && lvl->carcaseImg()->x() > lvl->finishLineX() / 2.0 &&

@@ -1,0 +1,140 @@
+// Playing the first levels to their finish line with the gas held down, through the main menu.
+#include <fstream>
+#include <sstream>
+
+#include "level_fixture.h"
+#include "levels/Level1.h"
+#include "menu_fixture.h"
+
+namespace {
+
+using level_testing::GAS_X;
+using level_testing::GAS_Y;
+using level_testing::LevelTest;
+
+class LevelFromMenu : public menu_testing::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Drovetta::setLevelMaker(nullptr);  // the real level factory
+    }
+    std::shared_ptr<LevelTemplate> runningLevel() const {
+        for (auto& c : menu->children())
+            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
+        return nullptr;
+    }
+    std::string savedFile() const {
+        std::ifstream in(dataDir / "gameSettings.xml");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Holds the gas until the finish; returns the award shown and the first-pass bonus (0: none).
+    std::pair<long, long> driveLevel1() {
+        auto level = runningLevel();
+        EXPECT_NE(level, nullptr);
+        if (!level) return {-1, -1};
+        EXPECT_NE(std::dynamic_pointer_cast<Level1>(level), nullptr);
+        press(GAS_X, GAS_Y);
+        for (int i = 0; i < 60 * 60 && !level->finishedAttempt(); ++i) frames(1);
+        EXPECT_TRUE(level->finishedAttempt());
+        frames(2);
+        release(GAS_X, GAS_Y);
+        const std::string text = level_testing::allText(level);
+        EXPECT_NE(text.find("Уровень 1, РЕЗУЛЬТАТЫ:"), std::string::npos) << text;
+        return {level_testing::numberAfter(text, "Выигрыш составил: "),
+                level_testing::numberAfter(text, "Первое прохождение! +")};
+    }
+};
+
+TEST_F(LevelFromMenu, StarterCarFinishesLevel1AndOpensLevel4) {
+    startMenu();
+    const int purse = SaveCarGame::moneyGame();
+    EXPECT_EQ(levelBtn(4)->alpha(), Drovetta::ALPHA_LOCKED);
+    clickLevel(1);
+    clickStart();
+    frames(1);
+
+    auto [award, bonus] = driveLevel1();
+    auto level = runningLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_GT(award, 0);
+    EXPECT_EQ(bonus, 500);
+    EXPECT_EQ(SaveCarGame::moneyGame(), purse + award + 500);
+    auto fin = level_testing::findPicture(level, "FinMesImg2");
+    ASSERT_NE(fin, nullptr);
+    EXPECT_EQ(fin->alpha(), 1.0);  // the result panel's banner
+    EXPECT_TRUE(pf::ads::isShown());
+
+    // Both the purse and the pass flag are on disk.
+    const std::string file = savedFile();
+    EXPECT_NE(file.find("11" + std::string(78, '0')), std::string::npos) << file;
+    EXPECT_NE(file.find(std::to_string(purse + award + 500)), std::string::npos);
+
+    // Menu (moved to the panel's foot): the level closes itself, and the menu's poll brings
+    // the level row back with level 4 open.
+    click(400, 410);
+    frames(1);
+    EXPECT_EQ(level->alpha(), 0.0);
+    EXPECT_EQ(level->parent(), nullptr);
+    EXPECT_EQ(level->world(), nullptr);
+    EXPECT_EQ(level->space()->bodies().size(), 0u);
+    advanceMs(800);
+    ASSERT_NE(levelBtn(4), nullptr);
+    EXPECT_EQ(levelBtn(4)->alpha(), Drovetta::ALPHA_OPEN);
+    EXPECT_EQ(levelBtn(5)->alpha(), Drovetta::ALPHA_LOCKED);
+
+    // A second pass pays the award alone.
+    const int before = SaveCarGame::moneyGame();
+    clickLevel(1);
+    clickStart();
+    frames(1);
+    auto [award2, bonus2] = driveLevel1();
+    EXPECT_GT(award2, 0);
+    EXPECT_EQ(bonus2, -1);
+    EXPECT_EQ(SaveCarGame::moneyGame(), before + award2);
+    EXPECT_EQ(SaveCarGame::saveLevel(), "11" + std::string(78, '0'));
+}
+
+// The finish line acts once: staying past it neither clears again nor pays again.
+TEST_F(LevelTest, FinishLineActsOncePerAttempt) {
+    start(1, 1);
+    holdGas();
+    driveToFinish(60);
+    ASSERT_TRUE(level->finishedAttempt());
+    const int purse = SaveCarGame::moneyGame();
+    EXPECT_TRUE(level->space()->bodies().empty());
+    const double wheelX = level->wheel1Img()->x();
+    frames(120);
+    EXPECT_EQ(SaveCarGame::moneyGame(), purse);
+    EXPECT_EQ(level->wheel1Img()->x(), wheelX);  // the space is empty: nothing moves on
+    EXPECT_EQ(level->world()->x(), -(level->carcaseImg()->x() - 200));
+    liftFinger();
+}
+
+// The starter car gets through the first two levels on the gas alone.
+TEST_F(LevelTest, StarterCarFinishesLevels1And2OnGasAlone) {
+    for (int n : {1, 2}) {
+        start(n, 1);
+        holdGas();
+        const double t = driveToFinish(60);
+        EXPECT_TRUE(level->finishedAttempt()) << "level " << n << " after " << t << " s";
+        EXPECT_GE(level->wheel1Img()->x(), level->finishLineX());
+        liftFinger();
+        stage().removeChildren();
+    }
+}
+
+TEST_F(LevelTest, FactoryBuildsLevels1To3Only) {
+    for (int n = 1; n <= 3; ++n) {
+        auto l = std::dynamic_pointer_cast<LevelTemplate>(createLevel(n, 1));
+        ASSERT_NE(l, nullptr) << n;
+        EXPECT_EQ(l->params().hudLevel, n);
+        EXPECT_EQ(l->numAvto(), 1);
+    }
+    EXPECT_EQ(createLevel(0, 1), nullptr);
+    EXPECT_EQ(createLevel(5, 1), nullptr);
+    EXPECT_EQ(createLevel(21, 1), nullptr);
+}
+
+}  // namespace
