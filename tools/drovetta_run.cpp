@@ -3,7 +3,8 @@
 //
 // usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]
 // Input file, one event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y", "FRAME key CODE"
-// (stage coordinates; events of frame F go in before frame F runs).
+// (stage coordinates; events of frame F go in before frame F runs; frames count from 1, and
+// frame 0 means before the first frame too).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -141,11 +142,15 @@ int main(int argc, char** argv) {
     pf::App app(pf::AppOptions{.headless = true, .audio = false});
     auto game = startDrovetta(app);
     std::vector<double> update, render;
-    update.reserve(static_cast<std::size_t>(frames));
-    render.reserve(static_cast<std::size_t>(frames));
+    update.reserve(static_cast<std::size_t>(std::min<long>(frames, 1 << 20)));
+    render.reserve(static_cast<std::size_t>(std::min<long>(frames, 1 << 20)));
     double startupMs = -1;
-    for (long f = 0; f < frames && !app.quitting(); ++f) {
-        if (auto it = script.find(f); it != script.end()) {
+    for (long f = 1; f <= frames && !app.quitting(); ++f) {
+        // Scripted input is part of the frame's update, as the window's events would be.
+        auto in0 = std::chrono::steady_clock::now();
+        for (long at : {f == 1 ? 0L : -1L, f}) {
+            auto it = script.find(at);
+            if (it == script.end()) continue;
             for (const InputEvent& e : it->second) {
                 switch (e.kind) {
                     case InputEvent::Down: app.input().pointerDown(FINGER, e.x, e.y); break;
@@ -155,10 +160,11 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        double inputMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - in0).count();
         app.frame();
         if (startupMs < 0)
             startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        update.push_back(app.lastUpdateMs());
+        update.push_back(app.lastUpdateMs() + inputMs);
         render.push_back(app.lastRenderMs());
     }
     if (!screenshot.empty() && !app.saveScreenshot(screenshot)) {
