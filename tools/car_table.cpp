@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
 
         const int maxFrames = static_cast<int>(seconds * 60);
         int frame = 0;
+        int lastDamage = 0;
         std::vector<double> upd, ren;
         for (; frame < maxFrames && !lvl->finishedAttempt(); ++frame) {
             app.frame();
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
                     std::printf("  rotor (%.0f, %.0f) spin %.2f", l3->mill()->x(), l3->mill()->y(), l3->mill()->angularVelocity());
                 std::printf("  damage %d filter %.1f driver %s\n", lvl->damageState().carDamage,
                             lvl->damageState().carFilter, lvl->damageState().driverDown ? "dead" : "alive");
+            }
+            if (trace && lvl->damageState().carDamage != lastDamage) {
+                std::printf("  hit at t %.2f: crush %.0f, damage %d, carcase (%.0f, %.0f) vy %.0f\n", frame / 60.0,
+                            lvl->carcase()->crush(), lvl->damageState().carDamage, lvl->carcase()->x(),
+                            lvl->carcase()->y(), lvl->carcase()->velocity().y);
+                lastDamage = lvl->damageState().carDamage;
             }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());

@@ -50,6 +50,7 @@ void LevelTemplate::setUp() {
     if (!_containerWorld) return;
     _damage = damage::DamageState{};
     _finishDone = false;
+    _attemptFrames = 0;
     createWalls();
     createAuto();
     createObjekts();
@@ -319,7 +320,10 @@ void LevelTemplate::enterFrameHandler() {
     _space->step();
     refreshImg();
     if (!_massBody.empty()) refreshBox();
-    if (_params.damage && damageGateOpen()) refreshCarDamage();
+    // The wheels start away from their anchors and the soft joints pull the car together in its
+    // first frames, still high in the air: that squeeze is no knock.
+    ++_attemptFrames;
+    if (_params.damage && damageGateOpen() && _attemptFrames > ASSEMBLY_FRAMES) refreshCarDamage();
     if (!_params.timerLaw) runDriveLaw();
 
     if (_carcaseImg) {

@@ -50,6 +50,8 @@ class LevelTemplate : public pf::Sprite {
 public:
     static constexpr int HEIGHT = 450;
     static constexpr double DRIVE_TICK_MS = 80;
+    // Frames of an attempt in which the car is still pulling itself together in the air.
+    static constexpr int ASSEMBLY_FRAMES = 10;
 
     ~LevelTemplate() override;
 
@@ -169,6 +171,7 @@ private:
 
     damage::DamageState _damage;
     bool _finishDone = false;
+    int _attemptFrames = 0;
     std::unique_ptr<pf::Timer> _tick;
     pf::Subscription _frameSub;
 };
