@@ -5,6 +5,7 @@
 //   --shots DIR  writes DIR/level<N>_car<C>_mid.png (half way) and _end.png
 //   --seed S     seeds the game's random numbers (default 12345)
 //   --trace      prints the carcase's state four times a second
+//   --keep-going runs all the frames, also past the finish
 //   --stats      prints the median update and render time per frame
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     std::string shots;
     bool stats = false, trace = false;
     int traceEvery = 15;
+    bool keepGoing = false;
     unsigned long seed = 12345;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -51,9 +53,10 @@ int main(int argc, char** argv) {
         else if (a == "--stats") stats = true;
         else if (a == "--seed") seed = std::strtoul(next().c_str(), nullptr, 10);
         else if (a == "--trace") trace = true;
+        else if (a == "--keep-going") keepGoing = true;
         else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
-            std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats] [--trace] [--trace-every N] [--seed S]\n");
+            std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats] [--trace] [--trace-every N] [--seed S] [--keep-going]\n");
             return 2;
         }
     }
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
         int frame = 0;
         int lastDamage = 0;
         std::vector<double> upd, ren;
-        for (; frame < maxFrames && !lvl->finishedAttempt(); ++frame) {
+        for (; frame < maxFrames && (keepGoing || !lvl->finishedAttempt()); ++frame) {
             app.frame();
             if (trace && frame % traceEvery == 0 && lvl->carcase()) {
                 const auto& c = *lvl->carcase();
