@@ -425,17 +425,18 @@ void RenderContext::measureText(const std::string& text, const TextStyle& st, do
 }
 
 void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, double alpha) {
-    // Bake the subtree with its filters into a texture at screen resolution. Whole pixels only,
-    // so an object that moves keeps its bake.
-    Matrix m = shown;
-    m.tx = std::round(m.tx);
-    m.ty = std::round(m.ty);
+    // Bake the subtree with its filters in its own axes at the shown scale (rounded up to a
+    // quarter octave), then draw the bake under the full transform: an object that moves,
+    // turns or fades keeps its bake.
+    double shownScale = std::clamp(scaleOf(shown), 0.125, 8.0);
+    double s = std::pow(2.0, std::ceil(std::log2(shownScale) * 4 - 1e-9) / 4.0);
+    Matrix m = Matrix::scale(s, s);
     double pad = 2;
     for (auto& f : obj.filters()) {
-        if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX, g->blurY) * scaleOf(m) + 2;
-        if (auto* b = std::get_if<BlurFilter>(&f)) pad += std::max(b->blurX, b->blurY) * scaleOf(m) + 2;
+        if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX, g->blurY) * s + 2;
+        if (auto* b = std::get_if<BlurFilter>(&f)) pad += std::max(b->blurX, b->blurY) * s + 2;
         if (auto* d = std::get_if<DropShadowFilter>(&f))
-            pad += (std::max(d->blurX, d->blurY) + d->distance) * scaleOf(m) + 2;
+            pad += (std::max(d->blurX, d->blurY) + d->distance) * s + 2;
     }
     Rect b = obj.contentBounds().transformed(m);
     if (b.empty()) return;
@@ -443,15 +444,18 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     int w = static_cast<int>(std::ceil(b.x + b.w + pad)) - bx, h = static_cast<int>(std::ceil(b.y + b.h + pad)) - by;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
 
-    // Its own place and alpha are applied when the bake is drawn, not baked in.
-    double ox = obj._x, oy = obj._y, oa = obj._alpha;
-    obj._x = obj._y = 0;
-    obj._alpha = 1;
+    // Its own transform and alpha are applied when the bake is drawn, not baked in.
+    double ox = obj._x, oy = obj._y, oa = obj._alpha, orot = obj._rotation, osx = obj._scaleX, osy = obj._scaleY;
+    obj._x = obj._y = obj._rotation = 0;
+    obj._alpha = obj._scaleX = obj._scaleY = 1;
     std::size_t sig = obj.drawSignature() ^ (filterHash(obj.filters()) * 31);
     obj._x = ox;
     obj._y = oy;
     obj._alpha = oa;
-    for (double v : {m.a, m.b, m.c, m.d, m.tx - bx, m.ty - by}) sig = sig * 1315423911u ^ std::hash<double>{}(v);
+    obj._rotation = orot;
+    obj._scaleX = osx;
+    obj._scaleY = osy;
+    sig = sig * 1315423911u ^ std::hash<double>{}(s);
     auto& e = _filtered[&obj];
     e.lastUse = _frame;
     if (!e.tex || e.signature != sig || e.w != w || e.h != h) {
@@ -530,9 +534,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         e.w = w;
         e.h = h;
     }
-    drawTexture(e.tex, Rect{static_cast<double>(bx), static_cast<double>(by), static_cast<double>(w),
-                            static_cast<double>(h)},
-                Matrix{}, alpha);
+    drawTexture(e.tex, Rect{bx / s, by / s, w / s, h / s}, shown, alpha);
 }
 
 void RenderContext::endFrame() {
