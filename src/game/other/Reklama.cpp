@@ -19,7 +19,7 @@ State& state() {
     return s;
 }
 
-// Made on first use, after the timer registry, so it is also destroyed before it.
+// Made on first use; destroyed at exit (the timer registry outlives it).
 std::unique_ptr<pf::Timer>& timer1() {
     static std::unique_ptr<pf::Timer> t;
     return t;

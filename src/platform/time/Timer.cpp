@@ -7,9 +7,11 @@
 namespace pf {
 
 namespace {
+// Never destroyed: timers held by statics (the advert's re-hide timer, say) die at exit in no
+// fixed order with this list, and each still takes itself out of it.
 std::vector<Timer*>& registry() {
-    static std::vector<Timer*> r;
-    return r;
+    static auto* r = new std::vector<Timer*>;
+    return *r;
 }
 std::uint64_t nextSeq = 1;
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(StorageTest, DataDirFollowsTheEnvironmentAndIsCreated) {
 }
 
 TEST_F(StorageTest, ReadGivesExactBytesAndRefusesWhatIsNoFile) {
-    const std::string bytes("line 1\r\n\xEF\xBB\xBF\0tail\xD0\x96", 20);
+    static constexpr char RAW[] = "line 1\r\n\xEF\xBB\xBF\0tail\xD0\x96";
+    const std::string bytes(RAW, sizeof RAW - 1);  // the embedded NUL included, the final one not
     put(root_ / "f", bytes);
     EXPECT_EQ(get(root_ / "f"), bytes);
 
