@@ -61,7 +61,10 @@ protected:
         const std::string path = (dir ? std::string(dir) : dataDir.string()) + "/" + name + ".png";
         frames(1);
         EXPECT_TRUE(app->saveScreenshot(path));
-        out.s = SDL_ConvertSurfaceFormat(IMG_Load(path.c_str()), SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (out.s) SDL_FreeSurface(out.s);
+        out.s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
         EXPECT_NE(out.s, nullptr) << path;
         return path;
     }

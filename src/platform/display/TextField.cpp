@@ -10,13 +10,23 @@ namespace pf {
 namespace {
 constexpr double GUTTER = 2;
 
+// The two measuring fonts live for the whole run and are closed at exit.
+struct MeasureFonts {
+    std::map<bool, TTF_Font*> byBold;
+    ~MeasureFonts() {
+        if (!TTF_WasInit()) return;  // after TTF_Quit closing would touch a freed library
+        for (auto& [bold, f] : byBold)
+            if (f) TTF_CloseFont(f);
+    }
+};
+
 TTF_Font* measureFont(bool bold) {
-    static std::map<bool, TTF_Font*> fonts;
-    auto it = fonts.find(bold);
-    if (it != fonts.end()) return it->second;
+    static MeasureFonts fonts;
+    auto it = fonts.byBold.find(bold);
+    if (it != fonts.byBold.end()) return it->second;
     if (!TTF_WasInit()) TTF_Init();
     TTF_Font* f = TTF_OpenFont(fontPath(bold).c_str(), 100);
-    fonts[bold] = f;
+    fonts.byBold[bold] = f;
     return f;
 }
 
