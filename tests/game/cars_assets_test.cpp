@@ -13,21 +13,12 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/library/Library.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 
 namespace {
 
-class CarAssets : public testing_support::Headless {
+class CarAssets : public testing_support::HeadlessWithSave {
 protected:
-    void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
-    }
-    void TearDown() override {
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
-    }
     // The library pictures shown anywhere under obj.
     static void collect(const pf::DisplayObject* obj, std::set<std::string>& out) {
         if (!obj) return;

@@ -10,24 +10,15 @@
 #include "Avto.h"
 #include "AvtoCatalogue.h"
 #include "Data/SaveCarGame.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 #include "other/CarTuning.h"
 #include "platform/display/Stage.h"
 #include "platform/time/Timer.h"
 
 namespace {
 
-class CarModel : public testing_support::Headless {
+class CarModel : public testing_support::HeadlessWithSave {
 protected:
-    void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
-    }
-    void TearDown() override {
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
-    }
     // A cars text holding `c` at car n's position (or ending before it when c is empty).
     static void setStage(int car, const std::string& c) {
         std::string cars = SaveCarGame::DEFAULT_CARS;

@@ -10,22 +10,19 @@
 #include "Avto.h"
 #include "Data/SaveCarGame.h"
 #include "platform/display/Stage.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 
 namespace {
 
-class CarOptions : public testing_support::Headless {
+class CarOptions : public testing_support::HeadlessWithSave {
 protected:
     void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
+        HeadlessWithSave::SetUp();
         SaveCarGame::haveCars(SaveCarGame::DEFAULT_CARS);
     }
     void TearDown() override {
         hud.reset();
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
+        HeadlessWithSave::TearDown();
     }
     static void setStage(int car, char d) {
         std::string cars = SaveCarGame::haveCars();

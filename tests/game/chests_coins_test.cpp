@@ -9,7 +9,7 @@
 #include "other/Chests.h"
 #include "platform/display/TextField.h"
 #include "platform/physics/Space.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 
 namespace {
 
@@ -18,17 +18,11 @@ using pf::phys::BodyType;
 using pf::phys::Material;
 using pf::phys::Shape;
 
-class ChestsTest : public testing_support::Headless {
+class ChestsTest : public testing_support::HeadlessWithSave {
 protected:
     void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
+        HeadlessWithSave::SetUp();
         world = stage().addChild(std::make_shared<pf::Sprite>());
-    }
-    void TearDown() override {
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
     }
     int coinsInWorld() const {
         int n = 0;

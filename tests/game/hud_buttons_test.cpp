@@ -9,7 +9,7 @@
 #include "platform/ads/BannerAd.h"
 #include "platform/display/TextField.h"
 #include "platform/sound/Sound.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 #if __has_include("other/Reklama.h")
 #include "other/Reklama.h"
 #endif
@@ -25,12 +25,10 @@ constexpr double PAUSE_X = 760, PAUSE_Y = 100;
 constexpr double SOUND_X = 750, SOUND_Y = 40;
 constexpr double EMPTY_X = 400, EMPTY_Y = 250;
 
-class HudTest : public testing_support::Headless {
+class HudTest : public testing_support::HeadlessWithSave {
 protected:
     void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
+        HeadlessWithSave::SetUp();
         pf::ads::reset();
 #if __has_include("other/Reklama.h")
         Reklama::init();
@@ -38,8 +36,7 @@ protected:
     }
     void TearDown() override {
         hud.reset();
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
+        HeadlessWithSave::TearDown();
     }
 
     Buttons& make(int level) {

@@ -11,7 +11,7 @@
 #include "other/MenuCars.h"
 #include "platform/display/Stage.h"
 #include "shop_support.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 
 using shop_test::SavedFile;
 
@@ -28,20 +28,17 @@ constexpr double PANEL_MENU_X = 104, PANEL_MENU_Y = 410;
 double carX(int n) { return 90 + 140 * ((n - 1) % 12) + 60; }
 double carY(int n) { return n <= 12 ? 64 + 35 : 175 + 35; }
 
-class Shop : public testing_support::Headless {
+class Shop : public testing_support::HeadlessWithSave {
 protected:
     void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
+        HeadlessWithSave::SetUp();
         savePath = (dataDir / "gameSettings.xml").string();
         shop_test::watchSaveFile(savePath);
     }
     void TearDown() override {
         shop_test::stopWatching();
         shop.reset();
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
+        HeadlessWithSave::TearDown();
     }
     void given(int money, const std::string& cars) {
         SaveCarGame::moneyGame(money);
@@ -56,6 +53,13 @@ protected:
     void openShop(int carInUse = 1) {
         shop = stage().addChild(std::make_shared<MenuCars>(carInUse));
         frames(1);
+    }
+    // Opens the shop with car n in use, picks it and opens its tuning panel.
+    CarTuning* openPanel(int car) {
+        openShop(car);
+        click(carX(car), carY(car));
+        click(TUNE_X, TUNE_Y);
+        return shop->tuningPanel();
     }
     SavedFile onDisk() const { return shop_test::readSaveFile(savePath); }
 
@@ -148,10 +152,7 @@ TEST_F(Shop, MenuHandsBackTheCarInUseUnlessAnOwnedCarIsSelected) {
 
 TEST_F(Shop, UpgradesThroughThePanelRaiseTheDigitAndTakeThePrice) {
     given(2500, carsWith(2, '1'));
-    openShop(2);
-    click(carX(2), carY(2));
-    click(TUNE_X, TUNE_Y);
-    CarTuning* panel = shop->tuningPanel();
+    CarTuning* panel = openPanel(2);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->infoText()->text(),
               "Текущий уровень автомобиля: 1\nУлучшить двигаетель автомобиля.\nЦена: 1200");
@@ -205,10 +206,7 @@ TEST_F(Shop, UpgradesThroughThePanelRaiseTheDigitAndTakeThePrice) {
 
 TEST_F(Shop, ShortPurseShowsTheMessageAndChangesNothing) {
     given(3999, carsWith(7, '1'));
-    openShop(7);
-    click(carX(7), carY(7));
-    click(TUNE_X, TUNE_Y);
-    CarTuning* panel = shop->tuningPanel();
+    CarTuning* panel = openPanel(7);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->infoText()->text(), "Текущий уровень автомобиля: 1\nУлучшить каркас автомобиля и колеса\nЦена: 4000"
                                          "\n\n" + std::string(14, ' ') + "Недостаточно денег для улучшения");

@@ -18,7 +18,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Stage.h"
-#include "support/Headless.h"
+#include "support/SavedGame.h"
 
 namespace {
 
@@ -45,17 +45,8 @@ struct Shot {
     }
 };
 
-class Looks : public testing_support::Headless {
+class Looks : public testing_support::HeadlessWithSave {
 protected:
-    void SetUp() override {
-        Headless::SetUp();
-        SaveCarGame::resetForTests();
-        SaveCarGame::init();
-    }
-    void TearDown() override {
-        SaveCarGame::resetForTests();
-        Headless::TearDown();
-    }
     std::string shot(const std::string& name, Shot& out) {
         const char* dir = std::getenv("DROVETTA_SHOTS");
         const std::string path = (dir ? std::string(dir) : dataDir.string()) + "/" + name + ".png";
