@@ -2,9 +2,8 @@
 
 #include "effects/Fire.h"
 #include "effects/Smoke.h"
-#include "platform/particles/Renderers.h"
 
-std::shared_ptr<pf::DisplayObject> makeWreckFire(std::shared_ptr<void>& keep) {
+std::shared_ptr<pf::particles::BitmapRenderer> makeWreckFire(std::shared_ptr<void>& keep) {
     auto smoke = std::make_shared<Smoke>();
     smoke->setPosition(160, 350);
     smoke->start();

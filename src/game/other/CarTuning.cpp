@@ -4,6 +4,7 @@
 
 #include "AvtoCatalogue.h"
 #include "Data/SaveCarGame.h"
+#include "other/TextLabel.h"
 #include "platform/sound/Sound.h"
 
 namespace {
@@ -56,8 +57,8 @@ const CarTuning::Offer kOffers[] = {
     {19, 3, "tunNitroImg", 20000, "Установить закись азота 700"},
 };
 
+// What the panel says once a car is at its final stage (the stage itself is the catalogue's).
 struct Final {
-    int stage;
     int blanks;
     const char* text;
 };
@@ -68,10 +69,10 @@ const char* const NONE_LEFT = "Доступных улучшений больш�
 
 // Index = car - 1.
 const Final kFinals[19] = {
-    {2, 7, NO_MORE},   {3, 7, NO_MORE},   {2, 7, NO_MORE},   {2, 7, NO_MORE},  {3, 7, NO_MORE},
-    {5, 7, ALL_DONE},  {3, 7, NO_MORE},   {3, 7, NO_MORE},   {3, 18, NONE_LEFT}, {2, 18, NONE_LEFT},
-    {3, 18, NONE_LEFT}, {2, 7, NO_MORE},  {6, 18, NONE_LEFT}, {3, 7, NO_MORE},  {3, 7, NO_MORE},
-    {5, 7, NO_MORE},   {5, 7, NO_MORE},   {5, 7, NO_MORE},   {4, 7, NO_MORE},
+    {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},
+    {7, ALL_DONE},  {7, NO_MORE},   {7, NO_MORE},   {18, NONE_LEFT}, {18, NONE_LEFT},
+    {18, NONE_LEFT}, {7, NO_MORE},  {18, NONE_LEFT}, {7, NO_MORE},  {7, NO_MORE},
+    {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},
 };
 
 bool validCar(int car) { return car >= 1 && car <= 19; }
@@ -79,14 +80,6 @@ bool validCar(int car) { return car >= 1 && car <= 19; }
 // 1..9 for a one-character digit, else 0.
 int stageDigit(const std::string& d) {
     return d.size() == 1 && d[0] >= '1' && d[0] <= '9' ? d[0] - '0' : 0;
-}
-
-pf::TextFieldPtr text(double x, double y, double w, double h, const pf::TextFormat& f) {
-    auto t = std::make_shared<pf::TextField>(w, h);
-    t->setPosition(x, y);
-    t->setFormat(f);
-    t->mouseEnabled = false;
-    return t;
 }
 
 }  // namespace
@@ -97,7 +90,7 @@ const CarTuning::Offer* CarTuning::offerAt(int car, int stage) {
     return nullptr;
 }
 
-int CarTuning::finalStage(int car) { return validCar(car) ? kFinals[car - 1].stage : 0; }
+int CarTuning::finalStage(int car) { return avto_catalogue::finalStage(car); }
 
 bool CarTuning::isFinalStage(int car, const std::string& digit) {
     if (!validCar(car)) return false;
@@ -108,7 +101,7 @@ bool CarTuning::isFinalStage(int car, const std::string& digit) {
 CarTuning::CarTuning(int carNumber) : _carN(carNumber) {
     _background = addChild(std::make_shared<pf::Bitmap>("CarTuning__tImg"));
 
-    _moneyInf = addChild(text(300, 400, 300, 50, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
+    _moneyInf = addChild(textLabel(300, 400, 300, 50, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
     refreshMoney();
 
     _menuBtn = addChild(pf::SimpleButton::fromLibrary("MenuBt"));
@@ -133,7 +126,7 @@ void CarTuning::refreshMoney() {
 void CarTuning::tunInformation() {
     const std::string d = avto_catalogue::stageChar(SaveCarGame::haveCars(), _carN);
     if (!_tunInf) {
-        _tunInf = addChild(text(120, 110, 650, 150, {.font = "Arial", .size = 22, .color = 0x89145C}));
+        _tunInf = addChild(textLabel(120, 110, 650, 150, {.font = "Arial", .size = 22, .color = 0x89145C}));
     }
     std::string info = "Текущий уровень автомобиля: " + d;
 

@@ -4,6 +4,7 @@
 
 #include "Data/SaveCarGame.h"
 #include "other/CarTuning.h"
+#include "other/TextLabel.h"
 #include "platform/display/Stage.h"
 #include "platform/sound/Sound.h"
 #include "platform/tween/Tween.h"
@@ -53,14 +54,6 @@ constexpr double SCROLL_BAND_Y = 200;
 constexpr double SCROLL_CORRECTION = 250;
 constexpr double TUNE_POLL_MS = 170;
 constexpr std::uint32_t GREEN = 0x008800, RED = 0xAA0000;
-
-pf::TextFieldPtr text(double x, double y, double w, double h, const pf::TextFormat& f) {
-    auto t = std::make_shared<pf::TextField>(w, h);
-    t->setPosition(x, y);
-    t->setFormat(f);
-    t->mouseEnabled = false;
-    return t;
-}
 
 bool validCar(int car) { return car >= 1 && car <= MenuCars::COUNT_CARS; }
 
@@ -115,13 +108,13 @@ void MenuCars::init() {
     _viborBtn->setWidth(180);
     _viborBtn->setHeight(70);
 
-    _moneyInf = addChild(text(290, 384, 290, 50, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
+    _moneyInf = addChild(textLabel(290, 384, 290, 50, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
     refreshMoney();
 
-    _carInf = addChild(text(80, 250, 640, 40, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
+    _carInf = addChild(textLabel(80, 250, 640, 40, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
     _carInf->setText("Выберите автомобиль");
 
-    _priceInf = addChild(text(340, 290, 150, 40, {.font = "Arial", .size = 20, .color = GREEN, .bold = true}));
+    _priceInf = addChild(textLabel(340, 290, 150, 40, {.font = "Arial", .size = 20, .color = GREEN, .bold = true}));
 
     _buyBtn = addChild(pf::SimpleButton::fromLibrary("BuyBtn2"));
     _buyBtn->setPosition(CHOOSE_X, CHOOSE_Y);

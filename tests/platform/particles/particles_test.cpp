@@ -10,6 +10,7 @@
 #include "effects/Fire.h"
 #include "effects/Smoke.h"
 #include "effects/Snowfall.h"
+#include "levels/WreckFire.h"
 #include "platform/app/Random.h"
 #include "platform/particles/Actions.h"
 #include "platform/particles/Initializers.h"
@@ -269,15 +270,12 @@ TEST_F(ParticlesTest, RunAheadFillsTheViewAtOnce) {
 }
 
 TEST_F(ParticlesTest, BitmapRendererDrawsTheWreckIntoOneBitmap) {
-    auto smoke = std::make_shared<Smoke>();
-    smoke->setPosition(160, 350);
-    smoke->start();
-    auto fire = std::make_shared<Fire>();
-    fire->setPosition(160, 352);
-    fire->start();
-    auto r = std::make_shared<BitmapRenderer>(pf::Rect{0, 0, 300, 400});
-    r->addEmitter(smoke);
-    r->addEmitter(fire);
+    std::shared_ptr<void> keep;
+    auto r = makeWreckFire(keep);
+    std::shared_ptr<Fire> fire;
+    for (const auto& e : r->emitters())
+        if (auto f = std::dynamic_pointer_cast<Fire>(e)) fire = f;
+    ASSERT_TRUE(fire);
     stage().addChild(r);
     frames(120);
     EXPECT_EQ(r->numChildren(), 1);  // one bitmap whatever the particle count
