@@ -115,6 +115,17 @@ int main(int argc, char** argv) {
                             lvl->carcase()->crush(), lvl->damageState().carDamage, lvl->carcase()->x(),
                             lvl->carcase()->y(), lvl->carcase()->velocity().y);
                 lastDamage = lvl->damageState().carDamage;
+                // What the reading is made of: each pair's and joint's impulse on the carcase.
+                for (const auto& part : lvl->space()->impulsesOn(*lvl->carcase())) {
+                    const auto* o = part.other;
+                    const char* who = !o                           ? "world"
+                                      : o == lvl->wheel1().get()   ? "wheel 1"
+                                      : o == lvl->wheel2().get()   ? "wheel 2"
+                                      : o == lvl->driver().get()   ? "driver"
+                                      : o->type() == pf::phys::BodyType::Static ? "course"
+                                                                   : "other body";
+                    std::printf("      %s %-10s (%8.1f, %8.1f)\n", part.joint ? "joint  " : "contact", who, part.j.x, part.j.y);
+                }
             }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());

@@ -1,6 +1,7 @@
 // The village level's damage model played with real cars: ordinary driving and landings are
 // no hits, crashes and the falling rotor are; the wreck; the driver's death; flying immunity.
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "Avto.h"
@@ -27,40 +28,51 @@ protected:
     }
     const damage::DamageState& dmg() const { return level->damageState(); }
 
-    // Drives the car a few hundred px on the flat, then drops it 200 px onto its wheels.
+    // Drives the car a few hundred px on the flat, brakes it to a stop short of the windmill, then
+    // drops it 200 px onto its wheels. The floating rotor (a disc of radius 130 round (1200, 170))
+    // reaches down to 90 px above the road: a tall car driven under it, or any car lifted into it,
+    // meets the rotor, which is a real knock and no part of ordinary driving.
     void driveAndDrop(int car) {
-        village(car);
+        auto l3 = village(car);
         frames(40);  // the start drop onto the ground
+        const double threshold =
+            damage::hitThreshold(*level->params().damage, static_cast<int>(level->avto()->getCarMass()));
+        double worst = 0;  // the carcase's highest reading, as a share of its hit threshold
+        auto run = [&](int n, const std::function<bool()>& until = {}) {
+            for (int i = 0; i < n && !(until && until()); ++i) {
+                frames(1);
+                worst = std::max(worst, level->carcase()->crush() / threshold);
+            }
+        };
         holdGas();
-        for (int i = 0; i < 150 && level->carcase()->x() < 700; ++i) frames(1);
+        run(150, [&] { return level->carcase()->x() >= 500; });
         liftFinger();
-        frames(30);
-        EXPECT_EQ(dmg().carDamage, 0) << "car " << car << " driving";
+        press(level_testing::BRAKE_X, level_testing::BRAKE_Y);
+        run(180, [&] { return level->carcase()->velocity().x <= 5; });
+        liftFinger(level_testing::BRAKE_X, level_testing::BRAKE_Y);
+        run(10);
+        EXPECT_EQ(dmg().carDamage, 0) << "car " << car << " driving and braking";
+        const double rotorLeft = l3->mill()->x() - l3->mill()->shapes().front().radius;
+        const double carRight = level->carcase()->x() + level->carcaseImg()->width() / 2;
+        ASSERT_LT(carRight, rotorLeft - 20) << "car " << car << " stopped under the windmill";
         shiftCar(0, -200);
-        frames(90);
+        run(60);
         EXPECT_EQ(dmg().carDamage, 0) << "car " << car << " landing";
         EXPECT_EQ(dmg().carFilter, 1.0) << "car " << car;
         EXPECT_FALSE(dmg().driverDown) << "car " << car;
+        EXPECT_GT(level->carcase()->y(), 250) << "car " << car << " back on the road";
+        // Far from a hit, not just under one.
+        EXPECT_LT(worst, 0.5) << "car " << car;
     }
 };
 
-TEST_F(VillageDamage, DrivingOnFlatGroundAndLandingOnTheWheelsCountNoHit) {
-    for (int car : {1, 2, 3, 5, 6, 9, 10, 12, 17}) {
-        driveAndDrop(car);
-        stage().removeChildren();
-    }
-}
+// Every car, one case each.
+class VillageDamageEveryCar : public VillageDamage, public testing::WithParamInterface<int> {};
 
-// Known fault, kept for whoever tunes the crush measure: these cars read a crush above their
-// hit threshold on an ordinary landing (4, 8, 15, 16, 18, 19 from 200 px) or on touching down
-// after the start drop (7, 11, 13, 14: the heavy ones, whose threshold is near 2000). The
-// readings come from the wheel joints' impulses pulling the carcase in opposite directions.
-TEST_F(VillageDamage, DISABLED_DrivingAndLandingCountNoHitForTheOtherCars) {
-    for (int car : {4, 7, 8, 11, 13, 14, 15, 16, 18, 19}) {
-        driveAndDrop(car);
-        stage().removeChildren();
-    }
-}
+TEST_P(VillageDamageEveryCar, DrivingBrakingAndLandingOnTheWheelsCountNoHit) { driveAndDrop(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cars, VillageDamageEveryCar, testing::Range(1, 20),
+                         [](const testing::TestParamInfo<int>& info) { return "car" + std::to_string(info.param); });
 
 TEST_F(VillageDamage, CrashIntoTheWallCountsAndSecondDamageStepWrecks) {
     village(1);
@@ -130,6 +142,19 @@ TEST_F(VillageDamage, RotorFallingOnTheCarCounts) {
     }
     EXPECT_GT(worst, 0);
     EXPECT_GT(l3->mill()->angularVelocity(), -6);  // its spin winds down while it falls
+}
+
+// The rotor hangs low: the low cars pass under it, the tall ones drive into it and knock it off.
+TEST_F(VillageDamage, RotorHangsOverTheLowCarsAndTheTallOnesKnockItOff) {
+    for (auto [car, knocked] : {std::pair{1, false}, std::pair{7, true}}) {
+        auto l3 = village(car);
+        holdGas();
+        for (int i = 0; i < 400 && level->carcase()->x() < 1500; ++i) frames(1);
+        liftFinger();
+        EXPECT_EQ(l3->mill()->gravMass() == 40, knocked) << "car " << car;
+        if (!knocked) EXPECT_EQ(dmg().carDamage, 0) << "car " << car;
+        stage().removeChildren();
+    }
 }
 
 TEST_F(VillageDamage, RotorTurnsInPlaceUntilKnockedAndRestartHangsItAgain) {

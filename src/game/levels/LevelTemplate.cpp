@@ -320,8 +320,10 @@ void LevelTemplate::enterFrameHandler() {
     _space->step();
     refreshImg();
     if (!_massBody.empty()) refreshBox();
-    // The wheels start away from their anchors and the soft joints pull the car together in its
-    // first frames, still high in the air: that squeeze is no knock.
+    // Every car's wheels start 50 px either side of the carcase's x and 80 px under it, wherever
+    // its anchors are (car 13's lie 102 px out and 60 px down), so in its first frames, still in
+    // the air, the soft joints yank the wheels out sideways and the carcase reads the pull of both
+    // (up to 1.3 times car 13's hit threshold, in frames 3 to 5). That squeeze is no knock.
     ++_attemptFrames;
     if (_params.damage && damageGateOpen() && _attemptFrames > ASSEMBLY_FRAMES) refreshCarDamage();
     if (!_params.timerLaw) runDriveLaw();

@@ -50,7 +50,8 @@ class LevelTemplate : public pf::Sprite {
 public:
     static constexpr int HEIGHT = 450;
     static constexpr double DRIVE_TICK_MS = 80;
-    // Frames of an attempt in which the car is still pulling itself together in the air.
+    // Frames of an attempt in which the car is still pulling itself together in the air (the yank
+    // is over by frame 7 for every car; touching down reads under a tenth of the threshold).
     static constexpr int ASSEMBLY_FRAMES = 10;
 
     ~LevelTemplate() override;

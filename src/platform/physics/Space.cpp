@@ -290,6 +290,23 @@ void Space::gatherImpulses() {
     }
 }
 
+std::vector<Space::Impulse> Space::impulsesOn(const Body& body) const {
+    std::vector<Impulse> out;
+    if (body.space_ != this) return out;
+    for (const Pair& p : pairs_) {
+        if (p.b == body.cp_) out.push_back({bodyOf(p.a), false, {p.jx, p.jy}});
+        else if (p.a == body.cp_) out.push_back({bodyOf(p.b), false, {-p.jx, -p.jy}});
+    }
+    for (const JointPtr& j : joints_) {
+        if (!j->active_) continue;
+        const cpVect J = j->c_->stepImpulse;
+        if (j->a_.get() == &body) out.push_back({j->b_.get(), true, {-J.x, -J.y}});
+        else if (j->b_.get() == &body) out.push_back({j->a_.get(), true, {J.x, J.y}});
+    }
+    if (body.pin_) out.push_back({nullptr, true, {-body.pin_->stepImpulse.x, -body.pin_->stepImpulse.y}});
+    return out;
+}
+
 void Space::finishCrush() {
     for (const BodyPtr& b : bodies_) {
         b->crushAbs_ = 0.0;

@@ -60,6 +60,15 @@ public:
     // (they are simply no longer simulated) and read a crush of 0.
     void clear();
 
+    // What made up a body's crush in the last step: one entry per contact pair and per joint, the
+    // impulse the body received from it summed over the sub-steps (for tracing, not for rules).
+    struct Impulse {
+        const Body* other;   // the other body of the pair or joint; null for the static world
+        bool joint;          // a joint (or the fixed-position pin), else a contact pair
+        Vec2 j;
+    };
+    std::vector<Impulse> impulsesOn(const Body& body) const;
+
     // Sub-steps used by the last step (0 before the first).
     int lastSubSteps() const { return lastSubSteps_; }
     // Sub-steps the next step would use, given the bodies' current velocities.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "PhysicsScenes.h"
 
@@ -127,4 +129,49 @@ TEST(Crush, CountsJointImpulsesOfAStruckBodyHeldByAJoint) {
         worst = std::max(worst, weight->crush());
     }
     EXPECT_GT(worst, 1000.0);
+}
+
+TEST(Crush, ItsPartsAreTheImpulsesOfEachPairAndJoint) {
+    // A car driven into a wall: the wall pushes the carcase back while both wheel joints push it on.
+    Space space;
+    auto ground = addGround(space);
+    auto wall = Body::create(BodyType::Static);
+    wall->addShape(Shape::rect(600, 0, 20, 400));
+    space.add(wall);
+    Car car = addCar(space, 200, kGroundTop - 22);
+    run(space, 60);
+    for (auto& b : {car.carcase, car.front, car.rear}) b->setVelocity(900, 0);
+    double worst = 0.0;
+    std::vector<Space::Impulse> parts;
+    for (int i = 0; i < 120; ++i) {
+        space.step();
+        if (car.carcase->crush() > worst) {
+            worst = car.carcase->crush();
+            parts = space.impulsesOn(*car.carcase);
+        }
+    }
+    ASSERT_GT(worst, 1000.0);
+    double sumAbs = 0.0, sx = 0.0, sy = 0.0;
+    bool wallPushesBack = false;
+    int joints = 0;
+    double jointsX = 0.0;
+    for (const auto& p : parts) {
+        sumAbs += std::hypot(p.j.x, p.j.y);
+        sx += p.j.x;
+        sy += p.j.y;
+        if (!p.joint && p.other == wall.get() && p.j.x < 0) wallPushesBack = true;
+        if (p.joint) {
+            ++joints;
+            EXPECT_TRUE(p.other == car.front.get() || p.other == car.rear.get());
+            jointsX += p.j.x;
+        }
+    }
+    EXPECT_TRUE(wallPushesBack);
+    EXPECT_EQ(joints, 2);
+    EXPECT_GT(jointsX, 0.0);  // the wheels run on into the carcase
+    EXPECT_NEAR((sumAbs - std::hypot(sx, sy)) / (car.carcase->mass() * kStepSeconds), worst, 1e-6 * worst);
+    // A body outside the space has no parts.
+    auto loose = Body::create();
+    EXPECT_TRUE(space.impulsesOn(*loose).empty());
+    (void)ground;
 }
