@@ -1159,7 +1159,7 @@ int main(int argc, char** argv) {
         {"SoundPurchase", soundPurchase()}, {"SoundTuning", soundTuning()},   {"EngRevMP3", engRevMP3()},
         {"CarDoorMP3", carDoorMP3()},     {"SoundCar10", electricEngine(3.5)},
     };
-    for (const auto& [name, spec] : engines) sounds.emplace_back(name, engineSound(spec));
+    for (const auto& [name, engine] : engines) sounds.emplace_back(name, engineSound(engine));
 
     int failures = 0;
     for (const auto& [name, m] : sounds) {

@@ -29,14 +29,14 @@ std::map<std::string, Loaded>& chunks() {
 
 // Length of a WAV by its header, for when there is no device to decode it.
 double wavLength(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return 0;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) return 0;
     SDL_FreeWAV(buf);
-    int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (bytes <= 0 || spec.freq <= 0) return 0;
-    return len / static_cast<double>(bytes) / spec.freq * 1000.0;
+    int bytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (bytes <= 0 || wav.freq <= 0) return 0;
+    return len / static_cast<double>(bytes) / wav.freq * 1000.0;
 }
 
 Loaded& load(const std::string& name) {
