@@ -152,19 +152,22 @@ TEST_F(Looks, WheelsAreFullDiscsAndCarcasesHaveNoPadding) {
         const double w = c->width(), h = c->height();
         const double scale = std::min(500 / w, 300 / h);
         c->setScale(scale);
-        c->setPosition(400, 225);
+        // Top-left corner on a whole pixel: the renderer snaps a picture's place to pixels, and
+        // a fraction lost there would read as padding.
+        const double x0 = std::round(400 - w * scale / 2), y0 = std::round(225 - h * scale / 2);
+        c->setPosition(x0 + w * scale / 2, y0 + h * scale / 2);
         Shot s;
         shot("carcase-" + name, s);
         int l, t, r, b;
         inkBox(s, 0, 0, 800, 450, l, t, r, b);
         // Clear space per side in picture units. The bodies are sized from the pictures, so a
-        // gap shows as the car floating; up to 2.5 units (an outline's soft edge) passes.
-        const double padL = (l - (400 - w * scale / 2)) / scale, padR = ((400 + w * scale / 2) - (r + 1)) / scale;
-        const double padT = (t - (225 - h * scale / 2)) / scale, padB = ((225 + h * scale / 2) - (b + 1)) / scale;
-        EXPECT_LE(std::abs(padL), 2.5) << "left";
-        EXPECT_LE(std::abs(padR), 2.5) << "right";
-        EXPECT_LE(std::abs(padT), 2.5) << "top";
-        EXPECT_LE(std::abs(padB), 2.5) << "bottom";
+        // gap shows as the car floating; less than a unit (the last, part-covered pixel) passes.
+        const double padL = (l - x0) / scale, padR = (x0 + w * scale - (r + 1)) / scale;
+        const double padT = (t - y0) / scale, padB = (y0 + h * scale - (b + 1)) / scale;
+        EXPECT_LE(std::abs(padL), 1.0) << "left";
+        EXPECT_LE(std::abs(padR), 1.0) << "right";
+        EXPECT_LE(std::abs(padT), 1.0) << "top";
+        EXPECT_LE(std::abs(padB), 1.0) << "bottom";
         stage().removeChildren();
     }
 }

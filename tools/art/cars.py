@@ -127,17 +127,17 @@ def car1():
     for cx, r in ((64, 25), (-72, 28)):
         p.add(path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f(cx - r * 0.97), f(24 - r * 0.25), f(r), f(r),
                                                   f(cx + r * 0.97), f(24 - r * 0.25)), stroke="#1a1a1a", sw=4))
-    p.add(rect(-46, 22, 88, 7, 2, fill=p.lin([(0, "#4a3a30"), (1, "#1a1410")]), stroke="#111111", sw=1))
-    top = ("M-94,16 L-94,-10 Q-94,-28 -78,-28 L-42,-28 Q-32,-28 -32,-16 L-30,-4 L18,-4 L22,-12 L78,-12 "
+    p.add(rect(-46, 22, 88, 8, 2, fill=p.lin([(0, "#4a3a30"), (1, "#1a1410")]), stroke="#111111", sw=1))
+    top = ("M-94,16 L-94,-10 Q-94,-29 -78,-29 L-42,-29 Q-32,-29 -32,-16 L-30,-4 L18,-4 L22,-12 L78,-12 "
            "L78,16")
     body(p, top, 78, -94, 16, [(64, 24, 24), (-72, 24, 27)], c)
     # seat cushion, dash and the brass radiator
     p.add(rect(-90, -24, 52, 6, 3, fill="#3a1a10", stroke="#1a0a05", sw=1))
     p.add(path("M18,-4 L22,-12 L30,-12 L30,-4 Z", fill="#2a1a12"))
-    p.add(rect(78, -24, 15, 44, 2, fill=p.lin([(0, "#fff0b0"), (0.5, brass), (1, "#7a5a10")], 0, 0, 1, 0),
+    p.add(rect(78, -24, 17, 44, 2, fill=p.lin([(0, "#fff0b0"), (0.5, brass), (1, "#7a5a10")], 0, 0, 1, 0),
                stroke="#5a4010", sw=1))
     for y in range(-20, 18, 4):
-        p.add(line(81, y, 90, y, stroke="#6a4a10", sw=1))
+        p.add(line(81, y, 92, y, stroke="#6a4a10", sw=1))
     # steering wheel
     p.add(line(14, -6, 4, -22, stroke="#222222", sw=2))
     p.add(ellipse(4, -22, 2.5, 6, fill="none", stroke="#222222", sw=2))
@@ -214,7 +214,7 @@ def car4():
     top = ("M-84,14 Q-84,-2 -70,-8 L-46,-11 Q-38,-24 -24,-20 L-12,-12 L-2,-12 L56,-14 Q78,-15 84,-4 L84,14")
     body(p, top, 84, -84, 24, [(55, 16, 21), (-60, 16, 23)], c)
     # windscreen, cockpit rim, grille, exhaust and the racing number disc
-    glass(p, "M-6,-12 L-2,-22 L2,-22 L0,-12 Z", see_through=True)
+    glass(p, "M-6,-12 L-1,-24.5 L3,-24.5 L0,-12 Z", see_through=True)
     p.add(path("M-44,-11 L-4,-12", stroke="#3a2a1a", sw=2.5))
     p.add(path("M84,-4 Q86,4 84,14", stroke="#222222", sw=3))
     for x in range(6, 40, 6):
@@ -230,7 +230,7 @@ def car4():
 def car5():
     p = pic("carcase2", 96, 62)
     c = "#f2c230"
-    top = "M-47,16 Q-47,-2 -34,-6 Q-24,-29 4,-29 Q30,-29 36,-8 Q47,-4 47,10 L47,16"
+    top = "M-47,16 Q-47,-2 -34,-6 Q-24,-30 4,-30 Q30,-30 36,-8 Q47,-4 47,10 L47,16"
     # small wing behind the cabin
     p.add(poly([(-40, -4), (-46, -16), (-38, -16), (-24, -6)], fill="#e05a10", stroke="#6a2000", sw=1))
     body(p, top, 47, -47, 30, [(32, 30, 21), (-26, 30, 21)], c)
@@ -247,7 +247,7 @@ def car5():
 def car6(tuned):
     p = pic("carcase6_2" if tuned else "carcase6_1", 236, 80)
     c = "#f07a1a" if tuned else "#e6d8a8"
-    top = ("M-117,10 L-117,-8 L-96,-12 L-60,-13 L-42,-38 L30,-38 L52,-13 L110,-10 Q117,-8 117,0 L117,10")
+    top = ("M-117,10 L-117,-8 L-96,-12 L-60,-13 L-42,-39 L30,-39 L52,-13 L110,-10 Q117,-8 117,0 L117,10")
     body(p, top, 117, -117, 39, [(85, 34, 24), (-59, 36, 24)], c)
     glass(p, "M-38,-34 L-6,-34 L-6,-14 L-54,-14 Z")
     glass(p, "M-2,-34 L28,-34 L46,-14 L-2,-14 Z")
@@ -286,7 +286,7 @@ def car7(tuned):
     box_c = "#55603a" if tuned else "#9aa5b0"
     # chassis rail and the side guard, the fuel tank, then the cargo box and the cab
     p.add(rect(-X, 62, 2 * X, 16, 2, fill=p.lin([(0, "#4a4a4a"), (1, "#151515")]), stroke="#000000", sw=1))
-    p.add(rect(-60, 74, 110, 37, 4, fill=p.lin([(0, "#e0e4e8"), (0.5, "#9aa0a6"), (1, "#60666c")]),
+    p.add(rect(-60, 74, 110, 38, 4, fill=p.lin([(0, "#e0e4e8"), (0.5, "#9aa0a6"), (1, "#60666c")]),
                stroke="#222222", sw=1))
     p.add(line(-55, 92, 45, 92, stroke="#555555", sw=1))
     box = "M-%d,60 L-%d,-104 Q-%d,-111 -%d,-111 L%d,-111 Q%d,-111 %d,-104 L%d,60 Z" % (
@@ -310,7 +310,7 @@ def car7(tuned):
         p.add(line(X - 12, y, X - 4, y, stroke="#888888", sw=1))
     taillight(p, -X, 40, 6, 14)
     # bumper to the bottom edge at the front
-    bumper(p, X - 30, 100, 30, 11, chrome=False, colour="#333333")
+    bumper(p, X - 30, 100, 30, 12, chrome=False, colour="#333333")
     p.add(rect(X - 24, 78, 8, 22, 2, fill="#2a2a2a"))
     # rear under-run bar
     p.add(rect(-X, 96, 26, 10, 3, fill=p.lin([(0, "#ffdd33"), (1, "#aa8800")]), stroke="#333322", sw=1))
@@ -339,7 +339,7 @@ def car7(tuned):
 def car8():
     p = pic("carcase8", 200, 58)
     c = "#d4141c"
-    top = ("M-99,10 L-97,-8 L-82,-12 L-40,-14 Q-18,-27 12,-27 Q32,-26 46,-13 L88,-6 Q99,-3 99,6 L99,10")
+    top = ("M-99,10 L-97,-8 L-82,-12 L-40,-14 Q-18,-28 12,-28 Q32,-27 46,-13 L88,-6 Q99,-3 99,6 L99,10")
     body(p, top, 99, -99, 28, [(65, 18, 22), (-63, 18, 22)], c)
     glass(p, "M-32,-14 Q-14,-24 10,-24 Q28,-23 40,-13 Z")
     p.add(line(4, -24, 0, -14, stroke="#222222", sw=1.5))
@@ -372,14 +372,14 @@ def car9():
     p.add(rect(-12, -4, 30, 24, 4, fill=p.lin([(0, "#d8dce0"), (1, "#5a6068")]), stroke="#222222", sw=1))
     for y in (0, 5, 10):
         p.add(line(-9, y, 15, y, stroke="#444444", sw=1))
-    p.add(path("M-10,22 L20,22 L16,29 L-6,29 Z", fill="#2a2a2a", stroke="#111111", sw=1))
+    p.add(path("M-10,22 L20,22 L16,30.6 L-6,30.6 Z", fill="#2a2a2a", stroke="#111111", sw=1))
     # tank, seat, tail
     p.add(path("M-2,-12 Q0,-26 16,-26 Q30,-26 32,-16 L28,-10 Z",
                fill=p.lin([(0, shade(orange, 1.4)), (1, shade(orange, 0.7))]), stroke="#5a2a00", sw=1))
     shine(p, "M4,-22 Q12,-25 22,-24", op=0.6, sw=2)
     p.add(path("M-44,-18 Q-22,-22 -2,-14 L-4,-10 L-40,-10 Z", fill=black, stroke="#000000", sw=1))
-    p.add(path("M-69,-14 L-44,-18 L-40,-10 L-64,-8 Z", fill=orange, stroke="#5a2a00", sw=1))
-    taillight(p, -69, -15, 5, 5)
+    p.add(path("M-69.6,-14 L-44,-18 L-40,-10 L-64,-8 Z", fill=orange, stroke="#5a2a00", sw=1))
+    taillight(p, -69.6, -15, 5, 5)
     # front fork, mudguard, headlight, handlebar
     p.add(line(34, -22, fx, fy, stroke="#9aa0a6", sw=4))
     p.add(line(34, -22, fx, fy, stroke="#f0f0f0", sw=1.5))
@@ -417,7 +417,7 @@ def car11():
     for x, y in ((-80, 56), (-118, 56), (90, 50), (128, 50)):
         p.add(line(x, 26, x, y, stroke="#ffcc00", sw=5))
         p.add(line(x, 26, x, y, stroke="#c0c0c0", sw=2))
-    p.add(circle(5, 60, 14, fill=p.rad([(0, "#c0c0c0"), (1, "#3a3a3a")]), stroke="#111111", sw=1))
+    p.add(circle(5, 60.6, 14, fill=p.rad([(0, "#c0c0c0"), (1, "#3a3a3a")]), stroke="#111111", sw=1))
     top = ("M-149,-6 L-149,-34 L-16,-34 L-8,-70 Q-6,-74 2,-74 L62,-74 Q68,-74 72,-68 L92,-36 L140,-30 "
            "Q149,-28 149,-18 L149,-6")
     win = "M-2,-66 L60,-66 L78,-38 L-6,-38 Z"
@@ -440,9 +440,9 @@ def car12():
     p = pic("carcase12", 220, 46)
     c = "#0f9d8a"
     # rear wing and diffuser
-    p.add(rect(-109, -22, 18, 4, 1, fill="#1a1a1a"))
+    p.add(rect(-110, -23, 19, 5, 1, fill="#1a1a1a"))
     p.add(rect(-104, -18, 5, 22, 1, fill="#2a2a2a"))
-    p.add(path("M-109,12 L-86,10 L-86,22 L-109,22 Z", fill="#1a1a1a"))
+    p.add(path("M-110,12 L-86,10 L-86,23 L-110,23 Z", fill="#1a1a1a"))
     top = ("M-100,14 L-100,-4 L-64,-8 L-40,-18 L-18,-18 L-12,-5 L16,-5 L60,-2 L100,4 L109,8 L109,12 "
            "L60,14")
     p.add(path(top + " L-100,14 Z", fill=p.lin([(0, shade(c, 1.5)), (0.4, c), (1, shade(c, 0.55))]),
@@ -452,7 +452,7 @@ def car12():
     p.add(path("M-12,-10 L16,-10", stroke="#111111", sw=2.5))
     p.add(path("M-90,4 L-20,4 L60,2 L104,8", stroke="#ffffff", sw=3))
     # front wing reaching the bottom edge
-    p.add(path("M78,16 L109,14 L109,22 L74,22 Z", fill="#1a1a1a"))
+    p.add(path("M78,16 L110,14 L110,23 L74,23 Z", fill="#1a1a1a"))
     p.add(rect(100, 8, 6, 14, 1, fill="#ffffff", stroke="#111111", sw=0.6))
     p.add(circle(-48, -2, 5, fill="#ffffff", stroke="#111111", sw=1))
     shine(p, "M-60,-6 L-40,-14 M20,-8 L90,4", op=0.45, sw=2)
@@ -546,7 +546,7 @@ def car16():
     # turret with its hatch and gun
     p.add(rect(10, -44, 96, 6, 2, fill=p.lin([(0, "#7a8a4a"), (1, "#2a3210")]), stroke="#141a08", sw=1))
     p.add(rect(100, -46, 10, 10, 2, fill="#2a3210", stroke="#141a08", sw=1))
-    p.add(path("M-40,-61 L-10,-61 L-8,-52 L-42,-52 Z", fill=shade(c, 0.8), stroke="#141a08", sw=1.5))
+    p.add(path("M-40,-61.6 L-10,-61.6 L-8,-52 L-42,-52 Z", fill=shade(c, 0.8), stroke="#141a08", sw=1.5))
     p.add(path("M-62,-28 L-52,-52 L12,-52 L24,-28 Z", fill=p.lin([(0, shade(c, 1.3)), (1, shade(c, 0.7))]),
                stroke="#141a08", sw=2))
     top = "M-149,30 L-149,-8 L-128,-28 L80,-28 L112,-10 L149,-4 L149,30"
@@ -583,10 +583,11 @@ def car17():
            "108,-44 Q106,-36 98,-38 Q94,-30 94,-10 L100,10 L100,38")
     body(p, top, 100, -109, 40, [(89, 50, 28), (-54, 48, 46)], c, outline="#5a0010")
     # runner along the bottom edge, curling up at the front
-    p.add(path("M-104,50 L84,50 Q104,50 106,34 Q107,26 100,26", stroke="#8a6010", sw=5))
-    p.add(path("M-104,50 L84,50 Q104,50 106,34 Q107,26 100,26", stroke=gold, sw=2.5))
+    runner = "M-104,52.6 L84,52.6 Q105,52.6 106,34 Q107,26 100,26"
+    p.add(path(runner, stroke="#8a6010", sw=5))
+    p.add(path(runner, stroke=gold, sw=2.5))
     for x in (-80, 20):
-        p.add(line(x, 38, x, 50, stroke="#8a6010", sw=3))
+        p.add(line(x, 38, x, 52.6, stroke="#8a6010", sw=3))
     # gold trim and snowflakes
     p.add(path("M-104,-18 L-70,-10 L46,-8 Q74,-8 86,-28", stroke=gold, sw=3))
     p.add(path("M-100,30 L96,30", stroke=gold, sw=2))
@@ -603,7 +604,7 @@ def car17():
 def car18():
     p = pic("carcase18", 210, 76)
     c = "#1f3f9c"
-    top = ("M-104,12 L-104,-12 L-100,-24 L-88,-24 L-86,-14 L-60,-16 L-26,-36 L24,-36 L54,-16 L98,-10 "
+    top = ("M-104,12 L-104,-12 L-100,-24 L-88,-24 L-86,-14 L-60,-16 L-26,-37 L24,-37 L54,-16 L98,-10 "
            "Q104,-8 104,2 L104,12")
     body(p, top, 104, -104, 37, [(65, 26, 25), (-68, 26, 25)], c)
     glass(p, "M-54,-16 L-24,-32 L-4,-32 L-4,-16 Z")
