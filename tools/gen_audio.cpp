@@ -901,21 +901,36 @@ std::vector<float> master(Stereo& dry, Stereo& send, double fadeOut) {
     return out;
 }
 
+struct Chord {
+    int root;
+    bool minor;
+};
+
+// The bars of a piece: a chord, a melody line and the section's letter for each.
+struct Arrangement {
+    std::vector<Chord> chords;
+    std::vector<std::string> lines;
+    std::vector<char> part;
+    void section(char p, const std::vector<Chord>& cs, const std::vector<std::string>& ls) {
+        for (size_t i = 0; i < cs.size(); ++i) {
+            chords.push_back(cs[i]);
+            lines.push_back(i < ls.size() ? ls[i] : "");
+            part.push_back(p);
+        }
+    }
+};
+
 // Level music: A minor, 140 bpm, driving rock-synth with a break and a last chorus.
 std::vector<float> levelMusic() {
     const double bpm = 140.0, step = 60.0 / bpm / 2.0;  // eighth notes
     const double bar = step * 8;
-    struct Chord { int root; bool minor; };
     const Chord Am{45, true}, F{41, false}, C{48, false}, G{43, false}, Em{40, true}, E{40, false};
-    std::vector<Chord> chords;
-    std::vector<std::string> lead;
-    std::vector<char> part;  // i intro, a verse, b chorus, k break, o outro
-    auto section = [&](char p, std::vector<Chord> cs, std::vector<std::string> ls) {
-        for (size_t i = 0; i < cs.size(); ++i) {
-            chords.push_back(cs[i]);
-            lead.push_back(i < ls.size() ? ls[i] : "");
-            part.push_back(p);
-        }
+    Arrangement song;  // parts: i intro, a verse, b chorus, k break, o outro
+    const auto& chords = song.chords;
+    const auto& lead = song.lines;
+    const auto& part = song.part;
+    auto section = [&](char p, const std::vector<Chord>& cs, const std::vector<std::string>& ls) {
+        song.section(p, cs, ls);
     };
     const std::vector<Chord> verse = {Am, F, C, G, Am, F, C, G};
     const std::vector<std::string> verseLead = {
@@ -1009,17 +1024,13 @@ std::vector<float> levelMusic() {
 std::vector<float> menuMusic() {
     const double bpm = 104.0, step = 60.0 / bpm / 2.0;
     const double bar = step * 8;
-    struct Chord { int root; bool minor; };
     const Chord C{48, false}, G{43, false}, Am{45, true}, F{41, false}, Em{40, true}, Dm{50, true};
-    std::vector<Chord> chords;
-    std::vector<std::string> tune;
-    std::vector<char> part;
-    auto section = [&](char p, std::vector<Chord> cs, std::vector<std::string> ls) {
-        for (size_t i = 0; i < cs.size(); ++i) {
-            chords.push_back(cs[i]);
-            tune.push_back(i < ls.size() ? ls[i] : "");
-            part.push_back(p);
-        }
+    Arrangement song;
+    const auto& chords = song.chords;
+    const auto& tune = song.lines;
+    const auto& part = song.part;
+    auto section = [&](char p, const std::vector<Chord>& cs, const std::vector<std::string>& ls) {
+        song.section(p, cs, ls);
     };
     const std::vector<Chord> aChords = {C, G, Am, F, C, F, G, C};
     const std::vector<std::string> aTune = {
