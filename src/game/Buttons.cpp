@@ -7,23 +7,11 @@
 #include <cstdlib>
 
 #include "Data/SaveCarGame.h"
+#include "other/Reklama.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Input.h"
 #include "platform/sound/Sound.h"
 
-#if __has_include("other/Reklama.h")
-#include "other/Reklama.h"
-namespace {
-void showBanner() { Reklama::showB(); }
-void hideBanner() { Reklama::hideB(); }
-}  // namespace
-#else
-#include "platform/ads/BannerAd.h"
-namespace {
-void showBanner() { pf::ads::showBanner(); }
-void hideBanner() { pf::ads::hideBanner(); }
-}  // namespace
-#endif
 
 namespace {
 
@@ -184,7 +172,7 @@ void Buttons::menuBtnDownHandler(pf::Event&) {
         removeChild(c);
     if (_channel) pf::sound::music::stop();
     _channel = false;
-    hideBanner();
+    Reklama::hideB();
     _isPause = false;
     _clockTimer.stop();
     _keySub.cancel();
@@ -205,7 +193,7 @@ void Buttons::restBtnDownHandler(pf::Event&) {
     _maxSpeed = 0;
     if (_isPause && _pauseBtn) _pauseBtn->setAlpha(0.3);
     _isPause = false;
-    hideBanner();
+    Reklama::hideB();
     _restart = true;
 }
 
@@ -298,7 +286,7 @@ void Buttons::finish() {
     lines += "\n Стало денег: " + std::to_string(purse);
     _timeInf->setText(lines);
 
-    showBanner();
+    Reklama::showB();
     _isFinish = true;
 }
 

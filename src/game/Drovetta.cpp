@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "AvtoCatalogue.h"
 #include "Data/SaveCarGame.h"
+#include "levels/LevelFactory.h"
 #include "other/About.h"
 #include "other/GameExit.h"
 #include "other/MenuMusic.h"
@@ -14,10 +16,6 @@
 #include "platform/sound/Sound.h"
 #include "platform/tween/Tween.h"
 
-#if __has_include("levels/LevelFactory.h")
-#include "levels/LevelFactory.h"
-#define DROVETTA_HAS_LEVEL_FACTORY 1
-#endif
 
 namespace {
 
@@ -340,9 +338,7 @@ void Drovetta::levelBtnUpHandler() {
     std::shared_ptr<pf::Sprite> level;
     int n = std::clamp(_numLevel, 1, COUNT_L);
     if (levelMaker()) level = levelMaker()(n, _numAvto);
-#ifdef DROVETTA_HAS_LEVEL_FACTORY
     else level = createLevel(n, _numAvto);
-#endif
     if (!level) return;  // no class for this level yet: the menu stays as it is
     pf::sound::play("EngRevMP3");
     addChild(level);
@@ -353,12 +349,10 @@ void Drovetta::levelBtnUpHandler() {
 // ---- other screens ----
 
 void Drovetta::btCarsClickH() {
-#ifdef DROVETTA_HAS_MENU_CARS
     if (_carsMenu) return;
     _carsMenu = std::make_shared<MenuCars>(_numAvto);
     addChild(_carsMenu);
     delCarImg();
-#endif
 }
 
 void Drovetta::fotoLClickHandler() {
@@ -384,7 +378,6 @@ void Drovetta::onKeyDown(pf::Event& e) {
 
 void Drovetta::addCarImg() {
     delCarImg();
-#ifdef DROVETTA_HAS_AVTO
     _avto2.reset();
     _avto2 = std::make_shared<Avto>(_numAvto);
     auto place = [this](pf::DisplayObjectPtr pic) -> pf::DisplayObjectPtr {
@@ -411,7 +404,6 @@ void Drovetta::addCarImg() {
         _pointImgW1 = place(w1);
         _pointImgW2 = place(w2);
     }
-#endif
 }
 
 void Drovetta::delCarImg() {
@@ -466,10 +458,8 @@ void Drovetta::timer2Handler() {
         _level.reset();
     }
     if (_carsMenu && _carsMenu->alpha() < 1) {
-#ifdef DROVETTA_HAS_MENU_CARS
         int car = _carsMenu->getCarNum();
-        if (car >= 1 && car <= 19) _numAvto = car;
-#endif
+        if (car >= 1 && car <= avto_catalogue::COUNT_CARS) _numAvto = car;
         _carsMenu->removeFromParent();
         _carsMenu.reset();
         addCarImg();

@@ -11,14 +11,9 @@
 #include "platform/display/TextField.h"
 #include "platform/time/Timer.h"
 
-#if __has_include("Avto.h")
 #include "Avto.h"
-#define DROVETTA_HAS_AVTO 1
-#endif
-#if __has_include("other/MenuCars.h")
 #include "other/MenuCars.h"
-#define DROVETTA_HAS_MENU_CARS 1
-#endif
+
 #if __has_include("other/MenuForLevels2.h")
 #include "other/MenuForLevels2.h"
 #define DROVETTA_HAS_MENU_LEVELS2 1
@@ -89,11 +84,7 @@ private:
     int _countProid = 0;
     std::vector<pf::SimpleButtonPtr> _massLevelBtn;
     std::shared_ptr<pf::Sprite> _level;
-#ifdef DROVETTA_HAS_MENU_CARS
     std::shared_ptr<MenuCars> _carsMenu;
-#else
-    std::shared_ptr<pf::Sprite> _carsMenu;
-#endif
     std::shared_ptr<pf::Sprite> _clsLevels2;
     std::shared_ptr<pf::Sprite> _fotoLevels;
     std::shared_ptr<GameExit> _gExit;
@@ -102,9 +93,7 @@ private:
     bool _endlessTab = false;
     int _oldMoneyGame = 0;
     double _sButPositionX = 0;
-#ifdef DROVETTA_HAS_AVTO
     std::shared_ptr<Avto> _avto2;
-#endif
     pf::DisplayObjectPtr _pointImg, _pointImgW1, _pointImgW2, _pointDriver;
     double _coefBW = 0.8;
 
