@@ -29,7 +29,7 @@ Avto::Avto(int carNumber) : _nAvto(carNumber) {
     _clockTimer->start();
 
     const std::string stage = avto_catalogue::stageChar(SaveCarGame::haveCars(), _nAvto);
-    const avto_catalogue::CarSpec s = avto_catalogue::resolve(_nAvto, stage);
+    const avto_catalogue::Car s = avto_catalogue::resolve(_nAvto, stage);
 
     _car = picture(s.carcase, 0, 0, 1, 1);
     // Each wheel gets a picture of its own, also where both use the same library picture.

@@ -254,15 +254,17 @@ bool hasStageRow(int car, const std::string& c) {
     return rowFor(car, c) != nullptr;
 }
 
+bool carcaseOverWheels(int car) { return car == 9 || car == 10; }
+
 std::string stageChar(const std::string& cars, int car) {
     if (car < 0 || static_cast<size_t>(car) >= cars.size()) return {};
     return cars.substr(static_cast<size_t>(car), 1);
 }
 
-CarSpec resolve(int car, const std::string& c) {
+Car resolve(int car, const std::string& c) {
     if (!validCar(car)) car = 1;  // no other cars exist; never reached by the game's callers
     const Base& b = kBase[car - 1];
-    CarSpec s;
+    Car s;
     s.carcase = b.carcase;
     s.wheel1 = b.wheel1;
     s.wheel2 = b.wheel2;

@@ -16,7 +16,7 @@ struct Vec {
 constexpr double FLY_Y_LOW = 330, FLY_Y_HIGH = 240;
 
 // Everything a car is made of at one stage, after the stage rule.
-struct CarSpec {
+struct Car {
     std::string carcase, wheel1, wheel2;
     Vec anchor1, anchor2;
     double wheel1Scale = 1, wheel2Scale = 1;
@@ -39,8 +39,11 @@ int finalStage(int car);
 // Whether stage character c has a row of its own (for single-upgrade cars: only "2").
 bool hasStageRow(int car, const std::string& c);
 
+// Cars whose carcase is drawn over their wheels (the others show the wheels on top).
+bool carcaseOverWheels(int car);
+
 // Car 1..19 at stage character c ("" where the cars text has none).
-CarSpec resolve(int car, const std::string& c);
+Car resolve(int car, const std::string& c);
 
 // The stage character of car n in a cars text: "" where the text is too short.
 std::string stageChar(const std::string& cars, int car);

@@ -395,7 +395,7 @@ void Drovetta::addCarImg() {
     pf::DisplayObjectPtr car = _avto2->getCarcaseImg();
     pf::DisplayObjectPtr w1 = _avto2->getWheel1Img();
     pf::DisplayObjectPtr w2 = _avto2->getWheel2Img();
-    if (_numAvto == 9 || _numAvto == 10) {
+    if (avto_catalogue::carcaseOverWheels(_numAvto)) {
         _pointImgW1 = place(w1);
         _pointImgW2 = place(w2);
         _pointImg = place(car);

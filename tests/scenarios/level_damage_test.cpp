@@ -36,7 +36,7 @@ protected:
         auto l3 = village(car);
         frames(40);  // the start drop onto the ground
         const double threshold =
-            damage::hitThreshold(*level->params().damage, static_cast<int>(level->avto()->getCarMass()));
+            damage::hitThreshold(*level->params().car.damage, static_cast<int>(level->avto()->getCarMass()));
         double worst = 0;  // the carcase's highest reading, as a share of its hit threshold
         auto run = [&](int n, const std::function<bool()>& until = {}) {
             for (int i = 0; i < n && !(until && until()); ++i) {
@@ -79,7 +79,7 @@ TEST_F(VillageDamage, CrashIntoTheWallCountsAndSecondDamageStepWrecks) {
     frames(60);
     const auto& avto = *level->avto();
     const int m = static_cast<int>(avto.getCarMass());
-    const auto p = *level->params().damage;
+    const auto p = *level->params().car.damage;
     std::vector<double> filters;
     int rams = 0;
     while (!dmg().wrecked(p) && rams < 40) {

@@ -8,23 +8,14 @@ using pf::phys::Material;
 using pf::phys::Shape;
 
 LevelParams Level1::levelParams() {
-    LevelParams p;
-    p.hudLevel = 1;
-    p.width = WIDTH;
-    p.finishOffset = 150;
-    p.groundThickness = 80;
-    p.startY = HEIGHT / 1.4;
-    p.driverStartX = 200;
-    p.driverStartY = HEIGHT / 1.4 - 80;
-    p.driverBoxDivisor = 1.4;
-    p.parallaxA = 250;
-    p.parallaxK = 0.95;
-    p.treeK2 = 0.1;
-    p.treeB2 = 2000;
-    p.timerLaw = true;
-    p.hudLast = true;
-    p.background = "Level1__Background1";
-    return p;
+    return {.hudLevel = 1,
+            .width = WIDTH,
+            .car = {.driveLaw = drive::TIMER_LAW},
+            .treeK2 = 0.1,
+            .treeB2 = 2000,
+            .driveTick = true,
+            .hudLast = true,
+            .background = "Level1__Background1"};
 }
 
 Level1::Level1(int carNumber) : LevelTemplate(carNumber, levelParams()) { build(); }

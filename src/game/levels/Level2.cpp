@@ -6,19 +6,12 @@ using pf::phys::Material;
 using pf::phys::Shape;
 
 LevelParams Level2::levelParams() {
-    LevelParams p;
-    p.hudLevel = 2;
-    p.width = WIDTH;
-    p.finishOffset = 200;
-    p.groundThickness = 80;
-    p.startY = HEIGHT / 4.0;
-    p.driverStartX = 180;
-    p.driverStartY = HEIGHT / 4.4 - 80;
-    p.driverBoxDivisor = 1.2;
-    p.parallaxA = 250;
-    p.parallaxK = 0.92;
-    p.background = "Level2__Background1";
-    return p;
+    return {.hudLevel = 2,
+            .width = WIDTH,
+            .finishOffset = 200,
+            .car = {.startY = HEIGHT / 4.0, .driverStartX = 180, .driverStartY = HEIGHT / 4.4 - 80, .driverBoxDivisor = 1.2},
+            .parallaxK = 0.92,
+            .background = "Level2__Background1"};
 }
 
 Level2::Level2(int carNumber) : LevelTemplate(carNumber, levelParams()) { build(); }

@@ -8,26 +8,16 @@ using pf::phys::Material;
 using pf::phys::Shape;
 
 LevelParams Level3::levelParams() {
-    LevelParams p;
-    p.hudLevel = 3;
-    p.width = WIDTH;
-    p.finishOffset = 150;
-    p.groundThickness = 10;
-    p.startY = HEIGHT / 1.4;
-    p.driverStartX = 180;
-    p.driverStartY = HEIGHT / 1.4 - 80;
-    p.driverBoxDivisor = 1.2;
-    p.wheelJointFrequency = 8;
-    p.parallaxA = 250;
-    p.parallaxK = 0.86;
-    p.treeK2 = 0.2;
-    p.treeB2 = 0;
-    p.damage = damage::DamageParams{
-        .hitBase = 1500, .hitMassFactor = 80000, .limitBase = 80000, .limitPerMass = 10, .step = 0.4,
-        .wreckLine = 0.3, .driverCrush = 70000, .fallLine = HEIGHT - 74, .driverSum = std::nullopt,
-        .jointRelease = true};
-    p.background = "Level3__Background1";
-    return p;
+    return {.hudLevel = 3,
+            .width = WIDTH,
+            .groundThickness = 10,
+            .car = {.driverStartX = 180,
+                    .driverBoxDivisor = 1.2,
+                    .wheelJointFrequency = 8,
+                    .damage = damage::DamageParams{.fallLine = HEIGHT - 74}},
+            .parallaxK = 0.86,
+            .treeK2 = 0.2,
+            .background = "Level3__Background1"};
 }
 
 Level3::Level3(int carNumber) : LevelTemplate(carNumber, levelParams()) { build(); }

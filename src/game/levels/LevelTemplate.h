@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,35 +8,25 @@
 
 #include "Avto.h"
 #include "Buttons.h"
-#include "levels/Damage.h"
-#include "levels/DriveLaw.h"
+#include "levels/CarRig.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/physics/PivotJoint.h"
 #include "platform/physics/Space.h"
 #include "platform/time/Timer.h"
 
-// What tells one ordinary level from another: its course size, start, car set-up, camera,
-// drive law and damage model. Each level class fills one of these and builds its own course.
+// What tells one ordinary level from another: its course size, car set-up, camera, drive law and
+// damage model. Each level states only the values that differ from these.
 struct LevelParams {
     int hudLevel = 1;                // argument of Buttons
     int width = 3200;                // WIDTH: the flat ground ends at WIDTH - 100
     int finishOffset = 150;          // finish line at WIDTH - finishOffset
     double groundThickness = 80;
-    double startY = 450 / 1.4;       // wheels start at this y, the carcase 80 higher
-    double driverStartX = 200;
-    double driverStartY = 450 / 1.4 - 80;
-    double driverBoxDivisor = 1.4;   // driver box: picture width / 1.4 by height / this
-    double carcaseWidthLess = 10;    // carcase box: picture width less this, by height / 1.2
-    double driverJointFrequency = 6;
-    double driverJointDamping = 0.5;
-    std::optional<double> wheelJointFrequency;  // none: the engine's default
-    double wheelFrictionBase = 2;
+    CarRigParams car;
     double parallaxA = 250, parallaxK = 0.95;   // background x = (carcase x - a) * k
     double treeK2 = 0, treeB2 = 0;              // tree layer x = carcase x * k2 + b2
     bool verticalCamera = false;
-    bool timerLaw = false;           // the 80 ms drive tick instead of the frame drive law
-    std::optional<damage::DamageParams> damage;
+    bool driveTick = false;          // the car's drive law runs on the 80 ms tick, not every frame
     bool hudLast = false;            // the HUD is made after the first attempt
     std::string background;
 };
@@ -50,9 +41,6 @@ class LevelTemplate : public pf::Sprite {
 public:
     static constexpr int HEIGHT = 450;
     static constexpr double DRIVE_TICK_MS = 80;
-    // Frames of an attempt in which the car is still pulling itself together in the air (the yank
-    // is over by frame 7 for every car; touching down reads under a tenth of the threshold).
-    static constexpr int ASSEMBLY_FRAMES = 10;
 
     ~LevelTemplate() override;
 
@@ -66,22 +54,24 @@ public:
     const std::shared_ptr<pf::Sprite>& world() const { return _containerWorld; }
     const std::shared_ptr<Buttons>& buttons() const { return _buttons; }
     const pf::phys::SpacePtr& space() const { return _space; }
-    const AvtoPtr& avto() const { return _avto; }
-    const pf::phys::BodyPtr& carcase() const { return _carcase; }
-    const pf::phys::BodyPtr& wheel1() const { return _wheel1; }
-    const pf::phys::BodyPtr& wheel2() const { return _wheel2; }
-    const pf::phys::BodyPtr& driver() const { return _driver; }
-    const pf::BitmapPtr& carcaseImg() const { return _carcaseImg; }
-    const pf::BitmapPtr& wheel1Img() const { return _wheel1Img; }
-    const pf::BitmapPtr& wheel2Img() const { return _wheel2Img; }
-    const pf::BitmapPtr& driverImg() const { return _driverImg; }
+    // The attempt's car; null between an attempt's removal and the next set-up.
+    CarRig* car() const { return _car.get(); }
+    const AvtoPtr& avto() const;
+    const pf::phys::BodyPtr& carcase() const;
+    const pf::phys::BodyPtr& wheel1() const;
+    const pf::phys::BodyPtr& wheel2() const;
+    const pf::phys::BodyPtr& driver() const;
+    const pf::BitmapPtr& carcaseImg() const;
+    const pf::BitmapPtr& wheel1Img() const;
+    const pf::BitmapPtr& wheel2Img() const;
+    const pf::BitmapPtr& driverImg() const;
     const std::vector<pf::phys::BodyPtr>& massBody() const { return _massBody; }
     const std::vector<pf::DisplayObjectPtr>& massImg() const { return _massImg; }
-    const damage::DamageState& damageState() const { return _damage; }
+    const damage::DamageState& damageState() const;
     bool finishedAttempt() const { return _finishDone; }
-    bool driveEnded() const;
+    bool driveEnded() const { return _car && _car->driveEnded(); }
     const pf::Timer* driveTick() const { return _tick.get(); }
-    const std::shared_ptr<pf::DisplayObject>& wreckRenderer() const { return _renderer; }
+    const std::shared_ptr<pf::DisplayObject>& wreckRenderer() const;
 
 protected:
     LevelTemplate(int carNumber, LevelParams params);
@@ -102,6 +92,14 @@ protected:
     virtual void tickWork() {}
     // Whether the damage hook runs this frame.
     virtual bool damageGateOpen() const { return !_massBody.empty(); }
+    // After the car's damage model ran (also when it counted nothing).
+    virtual void afterCarDamage(const damage::Outcome&) {}
+    // On return to the menu, before the space is cleared and the pictures go.
+    virtual void onReturn() {}
+
+    // A timer of the level: it starts now, keeps its phase and count across restarts and stops
+    // on return to the menu.
+    pf::Timer& levelTimer(double delayMs, std::function<void()> onTick);
 
     // Course helpers. Everything they add to the world is taken down by deleteImages.
     void groundBody();
@@ -130,26 +128,17 @@ protected:
 
     pf::DisplayObjectPtr _trees;
 
-    static double degrees(double radians);
-    static void placeOn(pf::DisplayObject& img, const pf::phys::Body& body);
+    static double degrees(double radians) { return CarRig::degrees(radians); }
+    static void placeOn(pf::DisplayObject& img, const pf::phys::Body& body) { CarRig::placeOn(img, body); }
 
 private:
-    void createAuto();
     void refreshImg();
-    void refreshCarDamage();
     void deleteImages();
     void restartLevel();
     void returnMenu();
     void enterFrameHandler();
     void timerHandler();
-    void runDriveLaw();
-    void driveSpeed(const drive::DriveLawParams& p);
-    void driveJump();
-    void driveFly();
     void finishLineTest();
-    void showWreck();
-    void killDriver();
-    void hudAdd(const pf::DisplayObjectPtr& obj);
 
     LevelParams _params;
     int _numAvto;
@@ -157,22 +146,14 @@ private:
     pf::BitmapPtr _backImg;
     pf::phys::SpacePtr _space;
     std::shared_ptr<Buttons> _buttons;
-    AvtoPtr _avto;
-    pf::phys::BodyPtr _carcase, _wheel1, _wheel2, _driver;
-    pf::phys::JointPtr _pivJoint;
-    pf::BitmapPtr _carcaseImg, _wheel1Img, _wheel2Img, _driverImg;
+    std::unique_ptr<CarRig> _car;
     std::vector<pf::phys::BodyPtr> _massBody;
     std::vector<pf::DisplayObjectPtr> _massImg;
     std::vector<std::pair<pf::phys::BodyPtr, pf::DisplayObjectPtr>> _props;
-
     std::vector<pf::DisplayObjectPtr> _attemptImgs;  // world pictures of this attempt
-    std::vector<pf::DisplayObjectPtr> _hudImgs;      // option buttons and the wreck's renderer
-    std::shared_ptr<pf::DisplayObject> _renderer;
-    std::shared_ptr<void> _wreckEffects;             // the emitters behind the renderer
+    std::vector<std::unique_ptr<pf::Timer>> _levelTimers;
 
-    damage::DamageState _damage;
     bool _finishDone = false;
-    int _attemptFrames = 0;
     std::unique_ptr<pf::Timer> _tick;
     pf::Subscription _frameSub;
 };

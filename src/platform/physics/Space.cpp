@@ -238,6 +238,7 @@ void Space::rescaleWarmStart(double ratio) {
 }
 
 void Space::step() {
+    ++stepCount_;
     const int n = plannedSubSteps();
     const double h = kStepSeconds / n;
     if (cp_->curr_dt > 0.0 && cp_->curr_dt != h) {

@@ -71,6 +71,9 @@ public:
 
     // Sub-steps used by the last step (0 before the first).
     int lastSubSteps() const { return lastSubSteps_; }
+    // Steps taken since the space was made; clear() does not reset it. Rules that read crush
+    // measures compare it to count each step's readings once.
+    long long stepCount() const { return stepCount_; }
     // Sub-steps the next step would use, given the bodies' current velocities.
     int plannedSubSteps() const;
 
@@ -102,6 +105,7 @@ private:
     std::vector<JointPtr> joints_;
     std::vector<Pair> pairs_;
     int lastSubSteps_ = 0;
+    long long stepCount_ = 0;
 };
 
 }  // namespace pf::phys
