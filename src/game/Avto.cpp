@@ -28,7 +28,7 @@ Avto::Avto(int carNumber) : _nAvto(carNumber) {
     _clockTimer->onTimer = [this] { onClock(); };
     _clockTimer->start();
 
-    const std::string stage = avto_catalogue::stageChar(SaveCarGame::haveCars(), _nAvto);
+    const std::string stage = SaveCarGame::carStageChar(_nAvto);
     const avto_catalogue::Car s = avto_catalogue::resolve(_nAvto, stage);
 
     _car = picture(s.carcase, 0, 0, 1, 1);

@@ -221,8 +221,6 @@ const std::vector<Row>& rows() {
 
 constexpr int kFinal[COUNT_CARS] = {2, 3, 2, 2, 3, 5, 3, 3, 3, 2, 3, 2, 6, 3, 3, 5, 5, 5, 4};
 
-bool validCar(int car) { return car >= 1 && car <= COUNT_CARS; }
-
 // One character that is a digit 1..9, or 0 for anything else.
 int digitOf(const std::string& c) {
     if (c.size() != 1 || c[0] < '1' || c[0] > '9') return 0;
@@ -255,11 +253,6 @@ bool hasStageRow(int car, const std::string& c) {
 }
 
 bool carcaseOverWheels(int car) { return car == 9 || car == 10; }
-
-std::string stageChar(const std::string& cars, int car) {
-    if (car < 0 || static_cast<size_t>(car) >= cars.size()) return {};
-    return cars.substr(static_cast<size_t>(car), 1);
-}
 
 Car resolve(int car, const std::string& c) {
     if (!validCar(car)) car = 1;  // no other cars exist; never reached by the game's callers

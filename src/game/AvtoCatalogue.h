@@ -8,6 +8,8 @@ namespace avto_catalogue {
 
 constexpr int COUNT_CARS = 19;
 
+inline bool validCar(int car) { return car >= 1 && car <= COUNT_CARS; }
+
 struct Vec {
     double x = 0, y = 0;
 };
@@ -44,8 +46,5 @@ bool carcaseOverWheels(int car);
 
 // Car 1..19 at stage character c ("" where the cars text has none).
 Car resolve(int car, const std::string& c);
-
-// The stage character of car n in a cars text: "" where the text is too short.
-std::string stageChar(const std::string& cars, int car);
 
 }  // namespace avto_catalogue

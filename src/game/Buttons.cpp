@@ -262,51 +262,29 @@ void Buttons::finish() {
     _timeInf->setHeight(120);
 
     std::string lines = "Время: " + std::to_string(s) + "с.";
-    std::int64_t award = 0;
+    int purse = 0;
     if (_numLevel != FREE_LEVEL) {
         _textInfo->setText("Уровень " + std::to_string(_numLevel) + ", РЕЗУЛЬТАТЫ:");
         lines += "\nМаксимальная скорость: " + std::to_string(_maxSpeed);
         double raw = _maxSpeed * 5.0 + _numLevel * 1000.0 / (s + 1.0);
-        award = std::isfinite(raw) ? static_cast<std::int64_t>(std::clamp(raw, 0.0, double(INT_MAX))) : 0;
+        const std::int64_t award =
+            std::isfinite(raw) ? static_cast<std::int64_t>(std::clamp(raw, 0.0, double(INT_MAX))) : 0;
+        const std::int64_t bonus = 500LL * _numLevel;
+        // The flag, the award and the bonus land together.
+        const SaveCarGame::Finish done = SaveCarGame::finishLevel(_numLevel, award, bonus);
         lines += "\nВыигрыш составил: " + std::to_string(award);
-        if (!isHaveLevel(_numLevel)) {
-            std::int64_t bonus = 500LL * _numLevel;
-            lines += "\nПервое прохождение! +" + std::to_string(bonus);
-            award += std::max<std::int64_t>(0, bonus);
-            saveLevelFile(_numLevel);
-        }
+        if (done.firstPass) lines += "\nПервое прохождение! +" + std::to_string(bonus);
+        purse = done.purse;
     } else {
         _textInfo->setText("Изображение пройдено!");
         lines += "\nМаксимальная скорость: " + std::to_string(_maxSpeed);
-        award = std::min<std::int64_t>(_maxSpeed * 5LL, 2000);
+        const std::int64_t award = std::min<std::int64_t>(_maxSpeed * 5LL, 2000);
         lines += "\nВыигрыш составил: " + std::to_string(award);
+        purse = SaveCarGame::addMoney(award);
     }
-    const int purse = clampToInt(std::int64_t(SaveCarGame::moneyGame()) + award);
-    SaveCarGame::moneyGame(purse);
     lines += "\n Стало денег: " + std::to_string(purse);
     _timeInf->setText(lines);
 
     Reklama::showB();
     _isFinish = true;
-}
-
-bool Buttons::isHaveLevel(int level) {
-    std::string levels = SaveCarGame::saveLevel();
-    if (levels == SaveCarGame::NOT_SET) {
-        SaveCarGame::saveLevel(SaveCarGame::DEFAULT_LEVELS);
-        return false;
-    }
-    // A short or damaged text has no flag for this level: not passed yet.
-    if (level < 0 || level >= static_cast<int>(levels.size())) return false;
-    return levels[level] != '0';
-}
-
-void Buttons::saveLevelFile(int level) {
-    std::string old = SaveCarGame::saveLevel();
-    if (old == SaveCarGame::NOT_SET) old = SaveCarGame::DEFAULT_LEVELS;
-    // Grow a short text so the flag is not lost.
-    if (level >= static_cast<int>(old.size())) old.resize(level + 1, '0');
-    std::string fresh = "1";
-    for (std::size_t i = 1; i < old.size(); ++i) fresh += static_cast<int>(i) == level ? '1' : old[i];
-    SaveCarGame::saveLevel(fresh);
 }

@@ -50,8 +50,6 @@ private:
     void keyDownHandler(pf::Event& e);
     void timerHandler();
 
-    bool isHaveLevel(int level);
-    void saveLevelFile(int level);
     void showTime(int seconds);
     bool hasPauseButton() const { return _numLevel == FREE_LEVEL || _numLevel == 4; }
 

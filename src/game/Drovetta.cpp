@@ -221,23 +221,13 @@ void Drovetta::removeLevelButtons() {
     _menuMusic.reset();
 }
 
-bool Drovetta::isHaveLevel(int n) {
-    std::string levels = SaveCarGame::saveLevel();
-    if (levels == SaveCarGame::NOT_SET) {
-        SaveCarGame::saveLevel(SaveCarGame::DEFAULT_LEVELS);
-        return false;
-    }
-    // A short or damaged text answers "not passed" past its end.
-    if (n < 0 || static_cast<std::size_t>(n) >= levels.size()) return false;
-    return levels[static_cast<std::size_t>(n)] != '0';
-}
-
 void Drovetta::addColorLevels() {
     if (_massLevelBtn.size() != COUNT_L) return;
+    SaveCarGame::setUpLevels();
     _countProid = 0;
     for (int n = 1; n <= COUNT_L; ++n) {
         auto& b = _massLevelBtn[static_cast<std::size_t>(n - 1)];
-        if (isHaveLevel(n)) {
+        if (SaveCarGame::isLevelPassed(n)) {
             auto f = b->filters();
             std::erase_if(f, [](const pf::Filter& x) { return std::holds_alternative<pf::ColorMatrixFilter>(x); });
             f.emplace_back(PASSED_TINT);

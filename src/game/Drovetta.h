@@ -60,7 +60,6 @@ private:
     void showLevelButtons();
     void removeLevelButtons();
     void addColorLevels();
-    bool isHaveLevel(int n);
     void sozdLevelsBtns(int active);
     void addCarImg();
     void delCarImg();

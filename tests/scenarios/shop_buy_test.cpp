@@ -108,11 +108,9 @@ TEST_F(Shop, NewPlayerBuysAnAffordableCarAndChoosesIt) {
     EXPECT_EQ(shop->buyButton()->height(), 54);
     release(BUY_X, BUY_Y);
     w = shop_test::takeWrites();
-    ASSERT_EQ(w.size(), 2u) << "cars first, then the purse";
+    ASSERT_EQ(w.size(), 1u) << "the car and the purse in one rewrite";
     EXPECT_EQ(w[0].cars, carsWith(2, '1'));
-    EXPECT_EQ(w[0].money, "1500");
-    EXPECT_EQ(w[1].cars, carsWith(2, '1'));
-    EXPECT_EQ(w[1].money, "0");
+    EXPECT_EQ(w[0].money, "0");
     EXPECT_EQ(onDisk().money, "0");
     EXPECT_EQ(onDisk().cars, carsWith(2, '1'));
     EXPECT_EQ(shop->moneyLine()->text(), "Количество денег: 0");
@@ -164,10 +162,9 @@ TEST_F(Shop, UpgradesThroughThePanelRaiseTheDigitAndTakeThePrice) {
     press(PANEL_BUY_X, PANEL_BUY_Y);
     EXPECT_EQ(panel->buyButton()->width(), 300);
     auto w = shop_test::takeWrites();
-    ASSERT_EQ(w.size(), 2u);
+    ASSERT_EQ(w.size(), 1u) << "the stage and the purse in one rewrite";
     EXPECT_EQ(w[0].cars, carsWith(2, '2'));
-    EXPECT_EQ(w[0].money, "2500");
-    EXPECT_EQ(w[1].money, "1300");
+    EXPECT_EQ(w[0].money, "1300");
     release(PANEL_BUY_X, PANEL_BUY_Y);
     EXPECT_EQ(panel->buyButton()->width(), 362);
     EXPECT_EQ(panel->buyButton()->height(), 73);
@@ -178,9 +175,9 @@ TEST_F(Shop, UpgradesThroughThePanelRaiseTheDigitAndTakeThePrice) {
 
     click(PANEL_BUY_X, PANEL_BUY_Y);  // to the final stage
     w = shop_test::takeWrites();
-    ASSERT_EQ(w.size(), 2u);
-    EXPECT_EQ(w[1].cars, carsWith(2, '3'));
-    EXPECT_EQ(w[1].money, "300");
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].cars, carsWith(2, '3'));
+    EXPECT_EQ(w[0].money, "300");
     EXPECT_EQ(panel->infoText()->text(),
               "Текущий уровень автомобиля: 3\n" + std::string(7, ' ') + "Для этого автомобиля улучшений больше нет");
     EXPECT_EQ(panel->buyButton()->alpha(), 0.5);
@@ -263,11 +260,11 @@ TEST_F(Shop, PanelSellsOnlyWhereItsTablesHaveARow) {
             const auto w = shop_test::takeWrites();
             const bool offer = c >= '1' && c <= '9' && CarTuning::offerAt(car, c - '0') != nullptr;
             if (offer) {
-                ASSERT_EQ(w.size(), 2u);
+                ASSERT_EQ(w.size(), 1u);
                 std::string after = before;
                 after[static_cast<size_t>(car)] = static_cast<char>(c + 1);
                 EXPECT_EQ(w[0].cars, after);
-                EXPECT_EQ(w[1].money, std::to_string(1000000 - CarTuning::offerAt(car, c - '0')->price));
+                EXPECT_EQ(w[0].money, std::to_string(1000000 - CarTuning::offerAt(car, c - '0')->price));
                 EXPECT_LE(after[static_cast<size_t>(car)], '6');
             } else {
                 EXPECT_TRUE(w.empty()) << "no free stage";

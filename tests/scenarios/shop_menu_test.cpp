@@ -48,10 +48,9 @@ TEST_F(ShopFromMenu, NewPlayerBuysCarTwoAndTheMenuPreviewShowsIt) {
     click(290, 99);  // car 2, 1500: the whole purse
     click(690, 380);
     auto w = shop_test::takeWrites();
-    ASSERT_EQ(w.size(), 2u);
+    ASSERT_EQ(w.size(), 1u) << "the car and the purse in one rewrite";
     EXPECT_EQ(w[0].cars.substr(0, 3), "011");
-    EXPECT_EQ(w[0].money, "1500");
-    EXPECT_EQ(w[1].money, "0");
+    EXPECT_EQ(w[0].money, "0");
     EXPECT_EQ(shop_test::readSaveFile((dataDir / "gameSettings.xml").string()).money, "0");
 
     click(690, 380);  // choose

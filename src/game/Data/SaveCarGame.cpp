@@ -1,10 +1,13 @@
 #include "Data/SaveCarGame.h"
 
+#include "AvtoCatalogue.h"
 #include "platform/storage/Storage.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -193,25 +196,122 @@ void SaveCarGame::setNewScore(int value, unsigned int slot) {
     writeFile(s);
 }
 
-int SaveCarGame::carStage(int car) {
-    const std::string cars = haveCars();
-    if (car < 0 || static_cast<size_t>(car) >= cars.size()) return 0;
-    const char c = cars[static_cast<size_t>(car)];
+// ---- the player's actions ----
+
+namespace {
+
+int clampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// Sets the purse in the document without writing; the caller writes once for the whole action.
+void putMoney(Store& s, std::int64_t value) {
+    setText(s.settingXML.child("xml").child("moneyGame"), std::to_string(clampToInt(value)));
+}
+
+void putText(Store& s, const char* name, const std::string& value) {
+    setText(s.settingXML.child("xml").child(name), value);
+}
+
+int digitAt(const std::string& text, int pos) {
+    if (!hasPosition(text, pos)) return 0;
+    const char c = text[static_cast<size_t>(pos)];
     return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
-void SaveCarGame::setCarStage(int car, int stage) {
-    std::string cars = haveCars();
+}  // namespace
+
+void SaveCarGame::setUpCars() {
+    if (haveCars() == NOT_SET) haveCars(DEFAULT_CARS);
+}
+
+void SaveCarGame::setUpLevels() {
+    if (saveLevel() == NOT_SET) saveLevel(DEFAULT_LEVELS);
+}
+
+std::string SaveCarGame::carStageChar(int car) {
+    const std::string cars = haveCars();
+    if (cars == NOT_SET || car < 0 || static_cast<size_t>(car) >= cars.size()) return {};
+    return cars.substr(static_cast<size_t>(car), 1);
+}
+
+int SaveCarGame::carStage(int car) { return digitAt(haveCars(), car); }
+
+bool SaveCarGame::isCarOwned(int car) {
+    const std::string cars = haveCars();
+    return cars != NOT_SET && hasPosition(cars, car) && cars[static_cast<size_t>(car)] != '0';
+}
+
+bool SaveCarGame::buyCar(int car, int price) {
+    Store& s = store();
+    std::string cars = elementText("cars");
     if (cars == NOT_SET) cars = DEFAULT_CARS;
-    if (!hasPosition(cars, car)) return;
-    const int digit = stage < 0 ? 0 : (stage > 9 ? 9 : stage);
-    haveCars(withChar(cars, car, static_cast<char>('0' + digit), '0'));
+    if (!avto_catalogue::validCar(car) || !hasPosition(cars, car) || cars[static_cast<size_t>(car)] != '0')
+        return false;
+    const int money = moneyGame();
+    if (money < price) return false;
+    putText(s, "cars", withChar(cars, car, '1', '0'));
+    putMoney(s, std::int64_t(money) - price);
+    writeFile(s);
+    return true;
+}
+
+bool SaveCarGame::upgradeCar(int car, int price) {
+    Store& s = store();
+    const std::string cars = elementText("cars");
+    if (!avto_catalogue::validCar(car) || cars == NOT_SET) return false;
+    const int stage = digitAt(cars, car);
+    if (stage < 1 || stage >= 9) return false;
+    const int money = moneyGame();
+    if (money < price) return false;
+    putText(s, "cars", withChar(cars, car, static_cast<char>('0' + stage + 1), '0'));
+    putMoney(s, std::int64_t(money) - price);
+    writeFile(s);
+    return true;
 }
 
 bool SaveCarGame::isLevelPassed(int level) {
     const std::string levels = saveLevel();
     if (levels == NOT_SET || level < 0 || static_cast<size_t>(level) >= levels.size()) return false;
     return levels[static_cast<size_t>(level)] != '0';
+}
+
+SaveCarGame::Finish SaveCarGame::finishLevel(int level, std::int64_t award, std::int64_t firstPassBonus) {
+    Store& s = store();
+    std::string levels = elementText("levels");
+    if (levels == NOT_SET) levels = DEFAULT_LEVELS;
+    Finish f;
+    if (level > 0 && level < LEVELS_LENGTH) {
+        // A short text is grown rather than losing the flag (and paying the bonus again).
+        if (static_cast<size_t>(level) >= levels.size()) levels.resize(LEVELS_LENGTH, '0');
+        f.firstPass = levels[static_cast<size_t>(level)] == '0';
+        if (f.firstPass) levels = withChar(levels, level, '1', '1');
+    }
+    putText(s, "levels", levels);
+    f.purse = clampToInt(std::int64_t(moneyGame()) + std::max<std::int64_t>(0, award) +
+                         (f.firstPass ? std::max<std::int64_t>(0, firstPassBonus) : 0));
+    putMoney(s, f.purse);
+    writeFile(s);
+    return f;
+}
+
+int SaveCarGame::addMoney(std::int64_t amount) {
+    const int purse = clampToInt(std::int64_t(moneyGame()) + amount);
+    moneyGame(purse);
+    return purse;
+}
+
+int SaveCarGame::record(unsigned int slot) {
+    const std::vector<int> scores = lastScores();
+    return slot < scores.size() ? scores[slot] : 0;
+}
+
+void SaveCarGame::setCarStage(int car, int stage) {
+    std::string cars = haveCars();
+    if (cars == NOT_SET) cars = DEFAULT_CARS;
+    if (!hasPosition(cars, car)) return;
+    const int digit = std::clamp(stage, 0, 9);
+    haveCars(withChar(cars, car, static_cast<char>('0' + digit), '0'));
 }
 
 void SaveCarGame::setLevelPassed(int level) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,15 +42,49 @@ public:
     // Slots past 51 are ignored.
     static void setNewScore(int value, unsigned int slot);
 
-    // Tuning stage of car n: its digit in haveCars, 0 where there is none.
+    // ---- What the screens and levels ask and do. Each action is one rewrite of the
+    // file, so that a kill during it leaves both of its changes or neither. ----
+
+    // The first look of the car shop (cars) and of the main menu or level HUD (levels):
+    // the default text written over "N"; nothing when the text is set up already.
+    static void setUpCars();
+    static void setUpLevels();
+
+    // Car n's stage character as saved: "" where the cars text has none ("N" or too short).
+    static std::string carStageChar(int car);
+    // Tuning stage of car n: its digit, 0 where there is none.
     static int carStage(int car);
-    // Writes stage (0 to 9) at car n's position in haveCars, keeping the text's length
-    // (nothing for a position the text lacks);
-    // a text still "N" starts from DEFAULT_CARS.
-    static void setCarStage(int car, int stage);
-    // Whether ordinary level n is flagged passed in saveLevel ("N" or past the end: no).
+    // Whether car n's position holds anything but "0" ("N" or past the end: no).
+    static bool isCarOwned(int car);
+    // Buys catalogue car n for `price`: its stage "1" and the purse less the price, in one
+    // rewrite. False, and nothing changes, for a car already owned, a car the text has no
+    // position for, or a purse below the price.
+    static bool buyCar(int car, int price);
+    // Raises owned car n's stage by one for `price`, in one rewrite. False, and nothing
+    // changes, for a car not owned, a stage that is not a digit 1 to 8, or a purse below the price.
+    static bool upgradeCar(int car, int price);
+
+    // Whether ordinary level n is flagged passed ("N" or past the end: no).
     static bool isLevelPassed(int level);
-    // Flags level n as passed; a text still "N" starts from DEFAULT_LEVELS.
+    struct Finish {
+        bool firstPass = false;  // the flag was set now and the bonus paid
+        int purse = 0;           // the purse after the award
+    };
+    // Ordinary level n (1 to 79) finished: the award and, at its first finish, the passed flag
+    // and the first-pass bonus, in one rewrite. The purse is kept within int.
+    static Finish finishLevel(int level, std::int64_t award, std::int64_t firstPassBonus);
+    // The purse plus `amount`, kept within int, in one rewrite; gives the new purse.
+    static int addMoney(std::int64_t amount);
+
+    // The record of one slot (0 for a slot past 51); the first look makes and saves 52 zeros,
+    // as lastScores does.
+    static int record(unsigned int slot);
+
+    // For tests and tools that set a player up: writes stage (0 to 9) at car n's position,
+    // keeping the text's length (nothing for a position the text lacks); "N" starts from
+    // DEFAULT_CARS.
+    static void setCarStage(int car, int stage);
+    // For tests and tools: flags level n as passed; "N" starts from DEFAULT_LEVELS.
     static void setLevelPassed(int level);
 
     // Back to the state before init(): nothing read, nothing written.

@@ -68,14 +68,14 @@ const char* const ALL_DONE = "Для этого автомобиля уже сд
 const char* const NONE_LEFT = "Доступных улучшений больше нет";
 
 // Index = car - 1.
-const Final kFinals[19] = {
+const Final kFinals[avto_catalogue::COUNT_CARS] = {
     {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},
     {7, ALL_DONE},  {7, NO_MORE},   {7, NO_MORE},   {18, NONE_LEFT}, {18, NONE_LEFT},
     {18, NONE_LEFT}, {7, NO_MORE},  {18, NONE_LEFT}, {7, NO_MORE},  {7, NO_MORE},
     {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},   {7, NO_MORE},
 };
 
-bool validCar(int car) { return car >= 1 && car <= 19; }
+using avto_catalogue::validCar;
 
 // 1..9 for a one-character digit, else 0.
 int stageDigit(const std::string& d) {
@@ -124,7 +124,7 @@ void CarTuning::refreshMoney() {
 }
 
 void CarTuning::tunInformation() {
-    const std::string d = avto_catalogue::stageChar(SaveCarGame::haveCars(), _carN);
+    const std::string d = SaveCarGame::carStageChar(_carN);
     if (!_tunInf) {
         _tunInf = addChild(textLabel(120, 110, 650, 150, {.font = "Arial", .size = 22, .color = 0x89145C}));
     }
@@ -171,16 +171,9 @@ void CarTuning::tunInformation() {
 }
 
 void CarTuning::buyT() {
-    const std::string cars = SaveCarGame::haveCars();
-    const int d = stageDigit(avto_catalogue::stageChar(cars, _carN));
-    // Every stage with an offer is below the final one, so the raised digit stays one
-    // character; the guard keeps it so even for a table that says otherwise.
-    if (d < 1 || d >= 9) return;
-    std::string next = cars;
-    next[0] = '0';
-    next[static_cast<size_t>(_carN)] = static_cast<char>('0' + d + 1);
-    SaveCarGame::haveCars(next);
-    SaveCarGame::moneyGame(SaveCarGame::moneyGame() - _price);
+    // The raised stage and the purse land in one rewrite; the store refuses a stage that
+    // would not stay one digit.
+    if (!SaveCarGame::upgradeCar(_carN, _price)) return;
     refreshMoney();
     _price = 0;
     tunInformation();

@@ -97,8 +97,7 @@ std::shared_ptr<pf::Sprite> Chests::getCoins(int kind) {
     coin->setAlpha(alpha);
 
     // Paid now, whatever becomes of the picture.
-    std::int64_t purse = std::int64_t(SaveCarGame::moneyGame()) + value;
-    SaveCarGame::moneyGame(static_cast<int>(std::min<std::int64_t>(purse, INT_MAX)));
+    SaveCarGame::addMoney(value);
     return coin;
 }
 

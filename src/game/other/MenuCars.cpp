@@ -55,8 +55,6 @@ constexpr double SCROLL_CORRECTION = 250;
 constexpr double TUNE_POLL_MS = 170;
 constexpr std::uint32_t GREEN = 0x008800, RED = 0xAA0000;
 
-bool validCar(int car) { return car >= 1 && car <= MenuCars::COUNT_CARS; }
-
 }  // namespace
 
 const std::string& MenuCars::carButtonName(int car) { return shopCar(car).button; }
@@ -151,13 +149,9 @@ void MenuCars::init() {
 }
 
 bool MenuCars::isHaveCar(int car, bool forSelection) {
-    const std::string cars = SaveCarGame::haveCars();
-    bool owned = false;
-    if (cars == SaveCarGame::NOT_SET) {
-        SaveCarGame::haveCars(SaveCarGame::DEFAULT_CARS);
-    } else if (car >= 0 && static_cast<size_t>(car) < cars.size()) {
-        owned = cars[static_cast<size_t>(car)] != '0';
-    }
+    // The first look of a new player sets the car text up; the car asked for is not owned then.
+    const bool owned = SaveCarGame::isCarOwned(car);
+    SaveCarGame::setUpCars();
     if (forSelection && _tuneBtn) {
         if (owned)
             show(_tuneBtn, TUNE_X);
@@ -228,14 +222,10 @@ void MenuCars::buyBtnHandler() {
 
 void MenuCars::buyBtnUpHandler() {
     if (_buyBtn->alpha() != 1) return;
-    std::string cars = SaveCarGame::haveCars();
     const auto pos = static_cast<size_t>(_numAvto);
-    // Sell only a car the text says is for sale, so a car is never paid for twice.
-    if (!validCar(_numAvto) || _numAvto == 1 || pos >= cars.size() || cars[pos] != '0') return;
-    cars[0] = '0';
-    cars[pos] = '1';
-    SaveCarGame::haveCars(cars);
-    SaveCarGame::moneyGame(SaveCarGame::moneyGame() - _price);
+    // The store sells only a car its text says is for sale, so a car is never paid for twice;
+    // the car and the purse land in one rewrite.
+    if (_numAvto == 1 || !SaveCarGame::buyCar(_numAvto, _price)) return;
     refreshMoney();
     show(_tuneBtn, TUNE_X);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AvtoCatalogue.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/SimpleButton.h"
@@ -18,7 +19,7 @@ class CarTuning;
 // reads getCarNum() and removes it.
 class MenuCars : public pf::Sprite {
 public:
-    static constexpr int COUNT_CARS = 19;
+    static constexpr int COUNT_CARS = avto_catalogue::COUNT_CARS;
 
     explicit MenuCars(int carInUse);
     ~MenuCars() override;

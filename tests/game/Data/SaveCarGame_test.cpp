@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,141 @@ TEST_F(SaveCarGameTest, NothingIsWrittenBeforeInit) {
     EXPECT_EQ(SaveCarGame::moneyGame(), 5);
     EXPECT_EQ(SaveCarGame::lastScores()[1], 1);
     EXPECT_TRUE(names().empty());
+}
+
+// ---- the player's actions ----
+
+std::string carsWith(std::initializer_list<std::pair<int, char>> stages) {
+    std::string cars = SaveCarGame::DEFAULT_CARS;
+    for (auto [car, c] : stages) cars[static_cast<size_t>(car)] = c;
+    return cars;
+}
+
+class SaveActionsTest : public SaveCarGameTest {
+protected:
+    // The file's identity: a rewrite renames a new file into place.
+    ino_t inode() const {
+        struct stat st{};
+        EXPECT_EQ(stat(file().c_str(), &st), 0);
+        return st.st_ino;
+    }
+};
+
+TEST_F(SaveActionsTest, PurchasesAndUpgradesChangeTheCarAndThePurseTogetherOrNotAtAll) {
+    SaveCarGame::init();
+    struct Case {
+        const char* what;
+        int money;
+        std::string cars;
+        bool upgrade;
+        int car, price;
+        bool done;
+        std::string carsAfter;  // when done
+    };
+    const std::string D = SaveCarGame::DEFAULT_CARS;
+    const std::vector<Case> cases = {
+        {"buy at exactly the purse", 1500, D, false, 2, 1500, true, carsWith({{2, '1'}})},
+        {"buy over \"N\" starts from the default", 9000, "N", false, 19, 40, true, carsWith({{19, '1'}})},
+        {"buy with a purse one short", 1499, D, false, 2, 1500, false, ""},
+        {"buy a car already owned", 9000, carsWith({{5, '3'}}), false, 5, 100, false, ""},
+        {"buy car 0", 9000, D, false, 0, 100, false, ""},
+        {"buy a car the catalogue lacks", 9000, D, false, 20, 100, false, ""},
+        {"buy past the end of a short text", 9000, "011", false, 15, 100, false, ""},
+        {"upgrade stage 1 to 2", 1200, carsWith({{2, '1'}}), true, 2, 1200, true, carsWith({{2, '2'}})},
+        {"upgrade stage 8 to 9", 10, carsWith({{13, '8'}}), true, 13, 10, true, carsWith({{13, '9'}})},
+        {"upgrade past 9", 9000, carsWith({{13, '9'}}), true, 13, 10, false, ""},
+        {"upgrade a car not owned", 9000, D, true, 3, 10, false, ""},
+        {"upgrade a stage that is not a digit", 9000, carsWith({{3, 'x'}}), true, 3, 10, false, ""},
+        {"upgrade with \"N\"", 9000, "N", true, 1, 10, false, ""},
+        {"upgrade with a purse one short", 999, carsWith({{6, '2'}}), true, 6, 1000, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::moneyGame(c.money);
+        SaveCarGame::haveCars(c.cars);
+        const std::string before = fileText();
+        const ino_t file = inode();
+        const bool done = c.upgrade ? SaveCarGame::upgradeCar(c.car, c.price) : SaveCarGame::buyCar(c.car, c.price);
+        EXPECT_EQ(done, c.done);
+        if (c.done) {
+            EXPECT_EQ(fileText(), document(std::to_string(c.money - c.price), c.carsAfter, "N", {}));
+            EXPECT_TRUE(SaveCarGame::isCarOwned(c.car));
+        } else {
+            EXPECT_EQ(fileText(), before);
+            EXPECT_EQ(inode(), file) << "a refused action writes nothing";
+        }
+    }
+}
+
+TEST_F(SaveActionsTest, FinishPaysTheAwardAndTheFirstPassBonusWithTheFlag) {
+    SaveCarGame::init();
+    struct Case {
+        const char* what;
+        int money;
+        std::string levels;
+        int level;
+        std::int64_t award, bonus;
+        bool firstPass;
+        int purse;
+        std::string levelsAfter;
+    };
+    const std::string D = SaveCarGame::DEFAULT_LEVELS;
+    const std::string passed3 = "1001" + std::string(76, '0');
+    const std::vector<Case> cases = {
+        {"first pass over \"N\"", 100, "N", 1, 700, 500, true, 1300, "11" + std::string(78, '0')},
+        {"first pass keeps other flags", 0, passed3, 20, 50, 10000, true, 10050,
+         passed3.substr(0, 20) + "1" + std::string(59, '0')},
+        {"second pass: award only", 10, passed3, 3, 365, 1500, false, 375, passed3},
+        {"a flag other than 0 counts as passed", 10, "10x" + std::string(77, '0'), 2, 5, 1000, false, 15,
+         "10x" + std::string(77, '0')},
+        {"short text is grown to keep the flag", 0, "10", 5, 1, 2500, true, 2501, "100001" + std::string(74, '0')},
+        {"purse kept within int", 2147483000, D, 4, 1000, 2000, true, 2147483647, "10001" + std::string(75, '0')},
+        {"no such level: award only", 0, D, 0, 9, 100, false, 9, D},
+        {"negative amounts pay nothing", 50, D, 6, -500, -3000, true, 50, "1000001" + std::string(73, '0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::moneyGame(c.money);
+        SaveCarGame::saveLevel(c.levels);
+        const SaveCarGame::Finish f = SaveCarGame::finishLevel(c.level, c.award, c.bonus);
+        EXPECT_EQ(f.firstPass, c.firstPass);
+        EXPECT_EQ(f.purse, c.purse);
+        EXPECT_EQ(fileText(), document(std::to_string(c.purse), "N", c.levelsAfter, {}));
+        if (c.level > 0) EXPECT_TRUE(SaveCarGame::isLevelPassed(c.level));
+    }
+}
+
+TEST_F(SaveActionsTest, FirstLooksSetTheTextsUpOnceAndRecordsReadBySlot) {
+    SaveCarGame::init();
+    EXPECT_FALSE(SaveCarGame::isCarOwned(1)) << "\"N\": the car asked for counts as not owned";
+    EXPECT_EQ(SaveCarGame::carStageChar(1), "");
+    SaveCarGame::setUpCars();
+    SaveCarGame::setUpLevels();
+    EXPECT_EQ(fileText(), document("1500", SaveCarGame::DEFAULT_CARS, SaveCarGame::DEFAULT_LEVELS, {}));
+    EXPECT_EQ(SaveCarGame::carStageChar(1), "1");
+    EXPECT_TRUE(SaveCarGame::isCarOwned(1));
+    EXPECT_FALSE(SaveCarGame::isCarOwned(2));
+
+    // Set up already: nothing is written again.
+    SaveCarGame::haveCars("0130");
+    const ino_t file = inode();
+    SaveCarGame::setUpCars();
+    SaveCarGame::setUpLevels();
+    EXPECT_EQ(inode(), file);
+    EXPECT_EQ(SaveCarGame::carStageChar(2), "3");
+    EXPECT_EQ(SaveCarGame::carStageChar(4), "") << "past the end";
+
+    EXPECT_EQ(SaveCarGame::addMoney(-2000), -500) << "the store keeps what its writers give";
+    EXPECT_EQ(SaveCarGame::addMoney(INT64_MAX), 2147483647);
+    EXPECT_EQ(SaveCarGame::moneyGame(), 2147483647);
+
+    EXPECT_EQ(SaveCarGame::record(7), 0);  // the first look makes the 52 zeros
+    SaveCarGame::setNewScore(812, 7);
+    EXPECT_EQ(SaveCarGame::record(7), 812);
+    EXPECT_EQ(SaveCarGame::record(52), 0);
+    SaveCarGame::resetForTests();
+    SaveCarGame::init();
+    EXPECT_EQ(SaveCarGame::record(7), 812);
 }
 
 }  // namespace
