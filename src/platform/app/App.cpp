@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/display/Renderer.h"
 #include "platform/sound/Sound.h"
@@ -40,6 +42,7 @@ App* App::instance() { return gApp; }
 
 App::App(const AppOptions& opt) : _opt(opt) {
     gApp = this;
+    _skipUnchanged = opt.skipUnchangedFrames.value_or(!opt.headless);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -55,10 +58,7 @@ App::App(const AppOptions& opt) : _opt(opt) {
         _sdl = SDL_CreateSoftwareRenderer(_surface);
     } else {
         setClock(std::make_shared<RealClock>());
-        _window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowW,
-                                   opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-        if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        openWindow();
         SDL_DisableScreenSaver();  // keep the device awake while the game runs
     }
     sound::init(opt.audio && !opt.headless);
@@ -82,6 +82,61 @@ App::~App() {
     Stage::setCurrent(nullptr);
     if (gApp == this) gApp = nullptr;
     setClock(std::make_shared<ManualClock>());
+}
+
+namespace {
+// The render driver SDL_CreateRenderer(-1) will pick: the hinted one, else the first accelerated.
+int chosenRenderDriver() {
+    int n = SDL_GetNumRenderDrivers();
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info;
+    for (int i = 0; hint && *hint && i < n; ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, hint) == 0) return i;
+    for (int i = 0; i < n; ++i)
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) return i;
+    return -1;
+}
+
+// The window flag a render driver needs on its window (without it SDL remakes the window).
+Uint32 windowFlagFor(int driver) {
+    SDL_RendererInfo info;
+    if (driver < 0 || SDL_GetRenderDriverInfo(driver, &info) != 0) return 0;
+    if (SDL_strncasecmp(info.name, "opengl", 6) == 0) return SDL_WINDOW_OPENGL;
+    if (SDL_strcasecmp(info.name, "metal") == 0) return SDL_WINDOW_METAL;
+    return 0;
+}
+}  // namespace
+
+void App::openWindow() {
+    // The largest 16:9 window the usable area holds (the stage is shown whole, scaled).
+    SDL_Rect area{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) area = SDL_Rect{0, 0, 1280, 720};
+    int w = _opt.windowW, h = _opt.windowH;
+    if (w <= 0 || h <= 0) {
+        w = std::min(area.w, area.h * 16 / 9);
+        h = w * 9 / 16;
+    }
+    int driver = chosenRenderDriver();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | windowFlagFor(driver);
+    _window = SDL_CreateWindow(_opt.title.c_str(), area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h, flags);
+    if (!_window) {
+        SDL_Log("Drovetta: cannot open a window: %s", SDL_GetError());
+        return;
+    }
+    _sdl = SDL_CreateRenderer(_window, driver, SDL_RENDERER_ACCELERATED);
+    if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_ShowWindow(_window);
+    // Decorations come on top of the size: shrink so the frame also fits the usable area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (_opt.windowW <= 0 && SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+        (top + bottom > 0 || left + right > 0)) {
+        int fw = std::min(area.w - left - right, (area.h - top - bottom) * 16 / 9);
+        if (fw < w && fw > 0) {
+            SDL_SetWindowSize(_window, fw, fw * 9 / 16);
+            SDL_SetWindowPosition(_window, area.x + (area.w - fw - left - right) / 2 + left,
+                                  area.y + (area.h - fw * 9 / 16 - top - bottom) / 2 + top);
+        }
+    }
 }
 
 bool App::toStage(double px, double py, double& sx, double& sy) const {
@@ -134,7 +189,12 @@ void App::pumpEvents() {
                     // No pedal stays pressed when the window loses the pointer.
                     for (int id = 0; id < 64; ++id) _input->pointerCancel(id);
                 }
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    _mustDraw = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: _mustDraw = true; break;
             default: break;
         }
     }
@@ -168,9 +228,15 @@ void App::frame() {
     tween::update(now);
     DisplayObject::dispatchEnterFrame();
     _lastUpdateMs = msSince(t0);
-    Uint64 t1 = SDL_GetPerformanceCounter();
-    render();
-    _lastRenderMs = msSince(t1);
+    _lastRenderMs = 0;
+    if (!_skipUnchanged || _mustDraw || DisplayObject::changeCount() != _drawnChange) {
+        Uint64 t1 = SDL_GetPerformanceCounter();
+        render();
+        _lastRenderMs = msSince(t1);
+        _mustDraw = false;
+        _drawnChange = DisplayObject::changeCount();
+        ++_drawn;
+    }
     ++_frames;
 }
 
@@ -188,11 +254,10 @@ int App::run() {
         next += period;
         double now = static_cast<double>(SDL_GetPerformanceCounter());
         if (next < now - period) next = now;  // fell behind: frames come late, none skipped
-        while (now < next) {
-            double left = (next - now) * 1000.0 / freq;
-            if (left > 2) SDL_Delay(static_cast<Uint32>(left - 1));
-            now = static_cast<double>(SDL_GetPerformanceCounter());
-        }
+        // Sleep until the next frame is due; the system timer wakes us within a fraction of a
+        // millisecond, so there is no need to spin.
+        if (now < next)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<long long>((next - now) * 1e9 / freq)));
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,12 @@ class ManualClock;
 struct AppOptions {
     bool headless = false;  // software renderer into an 800 x 450 surface, no window
     bool audio = true;
-    int windowW = 1280, windowH = 720;
+    // 0 x 0: the largest 16:9 window the display's usable area holds.
+    int windowW = 0, windowH = 0;
     std::string title = "Drovetta";
+    // A frame that changed nothing on the display trees is not drawn again. Unset: so in a
+    // window; headless every frame is drawn (the runner times each one).
+    std::optional<bool> skipUnchangedFrames;
 };
 
 // The window, the main loop and the frame: input, timers, tweens, frame handlers, render.
@@ -52,10 +58,13 @@ public:
     double lastUpdateMs() const { return _lastUpdateMs; }
     double lastRenderMs() const { return _lastRenderMs; }
     long frameCount() const { return _frames; }
+    // Frames drawn and presented (frames that changed nothing are skipped in a window).
+    long drawnFrames() const { return _drawn; }
 
     static constexpr double FRAME_MS = 1000.0 / 60.0;
 
 private:
+    void openWindow();
     void pumpEvents();
     void render();
     bool toStage(double px, double py, double& sx, double& sy) const;
@@ -71,7 +80,10 @@ private:
     bool _quit = false;
     double _scale = 1;
     double _lastUpdateMs = 0, _lastRenderMs = 0;
-    long _frames = 0;
+    long _frames = 0, _drawn = 0;
+    bool _skipUnchanged = false;
+    bool _mustDraw = true;  // the window lost or resized its picture
+    std::uint64_t _drawnChange = 0;
 };
 
 }  // namespace pf

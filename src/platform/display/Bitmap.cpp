@@ -34,10 +34,16 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
     return rgbaToArgb(_px[static_cast<std::size_t>(y) * _w + x]);
 }
 
+void BitmapData::touch() {
+    ++_version;
+    DisplayObject::markChanged();
+}
+
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (x < 0 || y < 0 || x >= _w || y >= _h) return;
     _px[static_cast<std::size_t>(y) * _w + x] = argbToRgba(argb);
     ++_version;
+    DisplayObject::markChanged();
 }
 
 void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t argb) {
@@ -46,6 +52,7 @@ void BitmapData::fillRect(int x, int y, int w, int h, std::uint32_t argb) {
     for (int j = y0; j < y1; ++j)
         for (int i = x0; i < x1; ++i) _px[static_cast<std::size_t>(j) * _w + i] = v;
     ++_version;
+    DisplayObject::markChanged();
 }
 
 Bitmap::Bitmap(const std::string& pictureName) : _name(pictureName), _pic(&library::picture(pictureName)) {

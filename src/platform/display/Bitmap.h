@@ -22,7 +22,7 @@ public:
     void fillRect(int x, int y, int w, int h, std::uint32_t argb);
     const std::uint32_t* rgba() const { return _px.data(); }
     std::uint64_t version() const { return _version; }
-    void touch() { ++_version; }
+    void touch();
 
 private:
     int _w, _h;

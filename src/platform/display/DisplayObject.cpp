@@ -23,8 +23,6 @@ std::vector<std::shared_ptr<FrameRec>>& frameListeners() {
     return v;
 }
 
-// Non-finite values would poison every transform below this node.
-double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 inline void hashMix(std::size_t& h, double v) {
     h ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
@@ -35,19 +33,28 @@ DisplayObject::DisplayObject() { ++gLive; }
 DisplayObject::~DisplayObject() { --gLive; }
 std::size_t DisplayObject::liveCount() { return gLive; }
 
-void DisplayObject::setX(double v) { _x = finiteOr(v, _x); }
-void DisplayObject::setY(double v) { _y = finiteOr(v, _y); }
-void DisplayObject::setScaleX(double v) { _scaleX = finiteOr(v, _scaleX); }
-void DisplayObject::setScaleY(double v) { _scaleY = finiteOr(v, _scaleY); }
+namespace {
+// Non-finite values would poison every transform below this node.
+inline void assign(double& field, double v) {
+    if (!std::isfinite(v) || v == field) return;
+    field = v;
+    DisplayObject::markChanged();
+}
+}  // namespace
+
+void DisplayObject::setX(double v) { assign(_x, v); }
+void DisplayObject::setY(double v) { assign(_y, v); }
+void DisplayObject::setScaleX(double v) { assign(_scaleX, v); }
+void DisplayObject::setScaleY(double v) { assign(_scaleY, v); }
 void DisplayObject::setRotation(double deg) {
     if (!std::isfinite(deg)) return;
     // Kept in (-180, 180] as display lists report it.
     double r = std::fmod(deg, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
-    _rotation = r;
+    assign(_rotation, r);
 }
-void DisplayObject::setAlpha(double a) { _alpha = finiteOr(a, _alpha); }
+void DisplayObject::setAlpha(double a) { assign(_alpha, a); }
 
 double DisplayObject::width() const { return contentBounds().transformed(localMatrix()).w; }
 double DisplayObject::height() const { return contentBounds().transformed(localMatrix()).h; }
@@ -228,6 +235,7 @@ void Sprite::addChildAt(DisplayObjectPtr child, int index) {
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, child);
     child->setParent(this);
+    markChanged();
     if (!wasOnStage && onStage()) notifyStageChange(child.get(), true);
 }
 
@@ -239,6 +247,7 @@ DisplayObjectPtr Sprite::removeChild(DisplayObject* child) {
     bool wasOnStage = onStage();
     _children.erase(it);
     keep->setParent(nullptr);
+    markChanged();
     if (wasOnStage) notifyStageChange(keep.get(), false);
     return keep;
 }
@@ -276,6 +285,7 @@ void Sprite::setChildIndex(DisplayObject* child, int index) {
     _children.erase(_children.begin() + cur);
     index = std::clamp(index, 0, numChildren());
     _children.insert(_children.begin() + index, keep);
+    if (index != cur) markChanged();
 }
 
 Rect Sprite::contentBounds() const {

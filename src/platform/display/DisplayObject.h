@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,10 @@ public:
     double alpha() const { return _alpha; }
     void setAlpha(double a);
     bool visible() const { return _visible; }
-    void setVisible(bool v) { _visible = v; }
+    void setVisible(bool v) {
+        if (v != _visible) markChanged();
+        _visible = v;
+    }
 
     // Size of the content in the parent's space; setting it rescales.
     double width() const;
@@ -50,15 +54,26 @@ public:
     bool mouseEnabled = true;
 
     const std::vector<Filter>& filters() const { return _filters; }
-    void setFilters(std::vector<Filter> f) { _filters = std::move(f); }
-    // The first filter of a kind, or null.
+    void setFilters(std::vector<Filter> f) {
+        _filters = std::move(f);
+        markChanged();
+    }
+    // The first filter of a kind, or null. The caller may change it: the picture counts as changed.
     template <class F> F* filter() {
+        for (auto& f : _filters)
+            if (auto* p = std::get_if<F>(&f)) {
+                markChanged();
+                return p;
+            }
+        return nullptr;
+    }
+    template <class F> const F* findFilter() const {
         for (auto& f : _filters)
             if (auto* p = std::get_if<F>(&f)) return p;
         return nullptr;
     }
     template <class F> void removeFilter() {
-        std::erase_if(_filters, [](const Filter& f) { return std::holds_alternative<F>(f); });
+        if (std::erase_if(_filters, [](const Filter& f) { return std::holds_alternative<F>(f); })) markChanged();
     }
 
     Sprite* parent() const { return _parent; }
@@ -97,6 +112,11 @@ public:
     static void dispatchEnterFrame();
     static std::size_t liveCount();
 
+    // Bumped by every change to what any display tree draws (properties, children, pictures,
+    // text, filters, pixels): a frame that bumped nothing need not be drawn again.
+    static std::uint64_t changeCount() { return sChanges; }
+    static void markChanged() { ++sChanges; }
+
 protected:
     virtual void renderContent(RenderContext& rc, const Matrix& m, double alpha) {}
     std::size_t baseSignature() const;
@@ -104,6 +124,7 @@ protected:
 private:
     friend class Sprite;
     friend class RenderContext;
+    static inline std::uint64_t sChanges = 1;
     void setParent(Sprite* p) { _parent = p; }
 
     double _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;

@@ -1,5 +1,7 @@
 #include "platform/display/Graphics.h"
 
+#include "platform/display/DisplayObject.h"
+
 #include <cmath>
 
 #include "platform/display/Renderer.h"
@@ -28,6 +30,7 @@ void Graphics::clear() {
     _path.clear();
     _fillOn = _lineOn = false;
     ++_version;
+    DisplayObject::markChanged();
 }
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha) {
@@ -70,6 +73,7 @@ void Graphics::flushPath() {
 
 void Graphics::addShape(std::vector<Point> outline, bool closed) {
     ++_version;
+    DisplayObject::markChanged();
     if (_fillOn && outline.size() >= 3) {
         _order.push_back({true, _fills.size()});
         _fills.push_back({outline, _fillRgb, _fillAlpha});

@@ -10,7 +10,9 @@ SimpleButton::SimpleButton(DisplayObjectPtr up, DisplayObjectPtr over, DisplayOb
     // Mouse and finger are tracked apart: a released mouse button still hovers.
     auto update = [this] {
         bool over = _mouseOver || _touchOver;
-        _state = _pressed && over ? State::Down : (over ? State::Over : State::Up);
+        State next = _pressed && over ? State::Down : (over ? State::Over : State::Up);
+        if (next != _state) markChanged();
+        _state = next;
     };
     _subs += addEventListener(EventType::MouseOver, [this, update](Event&) { _mouseOver = true; update(); });
     _subs += addEventListener(EventType::TouchOver, [this, update](Event&) { _touchOver = true; update(); });

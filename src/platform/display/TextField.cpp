@@ -64,12 +64,14 @@ void TextField::setText(const std::string& t) {
     _text = t;
     _layoutDirty = true;
     ++_version;
+    markChanged();
 }
 
 void TextField::setFormat(const TextFormat& f) {
     _fmt = f;
     _layoutDirty = true;
     ++_version;
+    markChanged();
 }
 
 void TextField::setWidth(double w) {
@@ -77,12 +79,14 @@ void TextField::setWidth(double w) {
         _w = w;
         _layoutDirty = true;
         ++_version;
+        markChanged();
     }
 }
 void TextField::setHeight(double h) {
     if (std::isfinite(h) && h >= 0) {
         _h = h;
         ++_version;
+        markChanged();
     }
 }
 

@@ -28,7 +28,11 @@ public:
     void setText(const std::string& t);
     const TextFormat& format() const { return _fmt; }
     void setFormat(const TextFormat& f);
-    void setWordWrap(bool w) { _wordWrap = w; _layoutDirty = true; }
+    void setWordWrap(bool w) {
+        if (w != _wordWrap) markChanged();
+        _wordWrap = w;
+        _layoutDirty = true;
+    }
     bool wordWrap() const { return _wordWrap; }
     bool selectable = false;
 

@@ -65,6 +65,14 @@ BitmapRenderer::BitmapRenderer(Rect canvas) : _canvas(canvas) {
     _acc.assign(static_cast<std::size_t>(w) * h * 4, 0.f);
 }
 
+void BitmapRenderer::emitterUpdated(Emitter&) {
+    _dirty = true;
+    // A canvas that was empty and stays empty changes nothing on screen.
+    bool any = _drawnAny;
+    for (auto& e : _emitters) any = any || !e->particles().empty();
+    if (any) DisplayObject::markChanged();
+}
+
 std::shared_ptr<BitmapData> BitmapRenderer::bitmapData() {
     if (_dirty) redraw();
     return _data;
@@ -78,8 +86,12 @@ void BitmapRenderer::render(RenderContext& rc, const Matrix& parentM, double par
 void BitmapRenderer::redraw() {
     _dirty = false;
     std::fill(_acc.begin(), _acc.end(), 0.f);
+    _drawnAny = false;
     for (auto& e : _emitters)
-        for (const Particle& p : e->particles()) drawParticle(p);
+        for (const Particle& p : e->particles()) {
+            drawParticle(p);
+            _drawnAny = true;
+        }
     const int w = _data->width(), h = _data->height();
     _data->fillRect(0, 0, w, h, 0);
     for (int j = 0; j < h; ++j)

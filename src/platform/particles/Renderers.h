@@ -34,7 +34,7 @@ class BitmapRenderer : public Renderer {
 public:
     explicit BitmapRenderer(Rect canvas);
 
-    void emitterUpdated(Emitter&) override { _dirty = true; }
+    void emitterUpdated(Emitter&) override;
     // The pixels as they are now (redrawn first when stale).
     std::shared_ptr<BitmapData> bitmapData();
     Rect canvas() const { return _canvas; }
@@ -50,6 +50,7 @@ private:
     std::shared_ptr<Bitmap> _bitmap;
     std::vector<float> _acc;  // premultiplied RGBA
     bool _dirty = true;
+    bool _drawnAny = true;  // the canvas may hold particles from the last redraw
 };
 
 // Shows each particle as a display object of its own, a child of the renderer, following the
