@@ -14,6 +14,11 @@ BitmapData::BitmapData(int w, int h, std::uint32_t fill) : _w(std::max(0, w)), _
     fillRect(0, 0, _w, _h, fill);
 }
 
+BitmapData::BitmapData(int w, int h, std::vector<std::uint32_t>&& rgba)
+    : _w(std::max(0, w)), _h(std::max(0, h)), _px(std::move(rgba)) {
+    _px.resize(static_cast<std::size_t>(_w) * _h, 0);
+}
+
 namespace {
 std::uint32_t argbToRgba(std::uint32_t c) {
     std::uint8_t b[4] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),

@@ -14,6 +14,8 @@ struct PictureInfo;
 class BitmapData {
 public:
     BitmapData(int w, int h, std::uint32_t fill = 0);
+    // Takes w * h pixels already in the stored RGBA byte order (decoded pictures).
+    BitmapData(int w, int h, std::vector<std::uint32_t>&& rgba);
     int width() const { return _w; }
     int height() const { return _h; }
     std::uint32_t getPixel32(int x, int y) const;  // 0xAARRGGBB; 0 outside

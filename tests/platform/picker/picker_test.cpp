@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "platform/picker/ImageDecode.h"
+#include "platform/picker/ImageLoader.h"
+#include "platform/picker/MediaSource.h"
+#include "support/Headless.h"
+#include "support/PhotoFiles.h"
+
+namespace fs = std::filesystem;
+using namespace pf::picker;
+using namespace photo_testing;
+
+namespace {
+
+std::uint32_t halves(int x, int y, int w) { return x < w / 2 ? 0xFF0000 : 0x0000FF; }
+
+class PickerTest : public testing_support::Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        initDecoders();
+        dir = dataDir / "files";
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        ImageLoader::waitAll();
+        Headless::TearDown();
+    }
+    bool waitFor(const std::function<bool()>& done) {
+        return until(done, [this] { frames(1); });
+    }
+    fs::path dir;
+};
+
+std::uint32_t rgbAt(const DecodedImage& d, int x, int y) {
+    std::uint8_t b[4];
+    std::memcpy(b, &d.rgba[static_cast<std::size_t>(y) * d.width + x], 4);
+    return (std::uint32_t(b[0]) << 16) | (std::uint32_t(b[1]) << 8) | b[2];
+}
+
+bool reddish(std::uint32_t c) { return (c >> 16) > 0xC0 && (c & 0xFF) < 0x40; }
+bool bluish(std::uint32_t c) { return (c & 0xFF) > 0xC0 && (c >> 16) < 0x40; }
+
+}  // namespace
+
+TEST_F(PickerTest, HeaderSizesOfEveryOfferedFormat) {
+    ASSERT_TRUE(writePng(dir / "a.png", 37, 21, [](int, int) { return 0x123456; }));
+    ASSERT_TRUE(writeJpeg(dir / "a.jpg", 40, 23, [](int, int) { return 0x123456; }));
+    SDL_Surface* s = paint(19, 11, [](int, int) { return 0x00FF00; });
+    ASSERT_EQ(SDL_SaveBMP(s, (dir / "a.bmp").c_str()), 0);
+    SDL_FreeSurface(s);
+    struct Case {
+        const char* file;
+        ImageFormat format;
+        int w, h;
+    } cases[] = {{"a.png", ImageFormat::Png, 37, 21}, {"a.jpg", ImageFormat::Jpeg, 40, 23}, {"a.bmp", ImageFormat::Bmp, 19, 11}};
+    for (auto& c : cases) {
+        auto bytes = readBytes(dir / c.file);
+        ImageHeader h;
+        ASSERT_TRUE(readImageHeader(bytes.data(), bytes.size(), h)) << c.file;
+        EXPECT_EQ(h.format, c.format) << c.file;
+        EXPECT_EQ(h.width, c.w) << c.file;
+        EXPECT_EQ(h.height, c.h) << c.file;
+        DecodedImage d = decodeImage(bytes.data(), bytes.size());
+        EXPECT_TRUE(d.ok) << c.file << " " << d.error;
+        EXPECT_EQ(d.width, c.w);
+    }
+    // A GIF's decoded size is its first image's.
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 10, 0, 10, 0, 0, 0, 0,
+                                     0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 7, 0, 5, 0, 0};
+    ImageHeader g;
+    ASSERT_TRUE(readImageHeader(gif.data(), gif.size(), g));
+    EXPECT_EQ(g.format, ImageFormat::Gif);
+    EXPECT_EQ(g.width, 7);
+    EXPECT_EQ(g.height, 5);
+    const char* text = "just some text, not a picture";
+    EXPECT_FALSE(readImageHeader(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text), g));
+}
+
+// Sizes are judged from the header alone: a picture past the limits is never decoded.
+TEST_F(PickerTest, OversizedHeadersAreRefusedBeforeDecoding) {
+    ASSERT_TRUE(writePng(dir / "s.png", 8, 8, [](int, int) { return 0x808080; }));
+    auto base = readBytes(dir / "s.png");
+    auto withSize = [&](std::uint32_t w, std::uint32_t h) {
+        auto b = base;
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+            b[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+        }
+        return b;  // the CRC no longer matches, which matters only to a decoder
+    };
+    struct Case {
+        std::uint32_t w, h;
+        bool allowed;
+    } cases[] = {{16384, 3051, true}, {16385, 10, false}, {10, 16385, false},
+                 {8000, 6250, true}, {8000, 6251, false}, {70000, 70000, false}, {0xFFFFFFFF, 1, false}};
+    for (auto& c : cases) {
+        EXPECT_EQ(sizeAllowed(c.w, c.h), c.allowed) << c.w << "x" << c.h;
+        if (!c.allowed) {
+            auto b = withSize(c.w, c.h);
+            DecodedImage d = decodeImage(b.data(), b.size());
+            EXPECT_FALSE(d.ok);
+            EXPECT_TRUE(d.error == "picture too large" || d.error == "not a picture") << d.error;
+        }
+    }
+}
+
+TEST_F(PickerTest, OrientationTurnsPixelsUpright) {
+    // 3 x 2 stored: a b c / d e f
+    const std::vector<std::uint32_t> px = {1, 2, 3, 4, 5, 6};
+    struct Case {
+        int o, w, h;
+        std::vector<std::uint32_t> out;
+    } cases[] = {
+        {1, 3, 2, {1, 2, 3, 4, 5, 6}}, {2, 3, 2, {3, 2, 1, 6, 5, 4}}, {3, 3, 2, {6, 5, 4, 3, 2, 1}},
+        {4, 3, 2, {4, 5, 6, 1, 2, 3}}, {5, 2, 3, {1, 4, 2, 5, 3, 6}}, {6, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {7, 2, 3, {6, 3, 5, 2, 4, 1}}, {8, 2, 3, {3, 6, 2, 5, 1, 4}},
+    };
+    for (auto& c : cases) {
+        auto p = px;
+        int w = 3, h = 2;
+        applyOrientation(p, w, h, c.o);
+        EXPECT_EQ(w, c.w) << c.o;
+        EXPECT_EQ(h, c.h) << c.o;
+        EXPECT_EQ(p, c.out) << "orientation " << c.o;
+    }
+}
+
+// A phone photo held sideways (orientation 6) comes out upright: its left half is on top.
+TEST_F(PickerTest, PhonePhotoIsShownUpright) {
+    ASSERT_TRUE(writeJpeg(dir / "side.jpg", 64, 32, [](int x, int y) { return halves(x, y, 64); }));
+    auto rotated = withOrientation(readBytes(dir / "side.jpg"), 6);
+    EXPECT_EQ(jpegOrientation(rotated.data(), rotated.size()), 6);
+    DecodedImage d = decodeImage(rotated.data(), rotated.size());
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.width, 32);
+    EXPECT_EQ(d.height, 64);
+    EXPECT_TRUE(reddish(rgbAt(d, 16, 8)));
+    EXPECT_TRUE(bluish(rgbAt(d, 16, 56)));
+}
+
+TEST_F(PickerTest, TruncatedAndMutatedFilesNeverCrash) {
+    ASSERT_TRUE(writePng(dir / "f.png", 48, 40, [](int x, int y) { return (x * 5) << 16 | (y * 6) << 8 | 0x40; }));
+    ASSERT_TRUE(writeJpeg(dir / "f.jpg", 48, 40, [](int x, int y) { return (x * 5) << 16 | (y * 6) << 8 | 0x40; }));
+    std::mt19937 rng(7);
+    int decoded = 0, refused = 0;
+    for (const char* f : {"f.png", "f.jpg"}) {
+        auto base = readBytes(dir / f);
+        for (int i = 0; i < 300; ++i) {
+            auto b = base;
+            switch (i % 3) {
+                case 0: b.resize(rng() % b.size()); break;  // truncated
+                case 1:
+                    for (int k = 0; k < 1 + static_cast<int>(rng() % 8); ++k) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
+                    break;
+                case 2: b[2 + rng() % 30] ^= static_cast<std::uint8_t>(1u << (rng() % 8)); break;  // header bits
+            }
+            DecodedImage d = decodeImage(b.data(), b.size());
+            if (d.ok) {
+                ++decoded;
+                EXPECT_TRUE(sizeAllowed(d.width, d.height));
+                EXPECT_EQ(d.rgba.size(), static_cast<std::size_t>(d.width) * d.height);
+            } else {
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(decoded, 0);
+}
+
+// Browsing runs the desktop's chooser as its own process: frames go on while it is open, the
+// chosen path comes back as data, and the chooser starts in the pictures folder.
+TEST_F(PickerTest, ChooserAnswersOnALaterFrame) {
+    StandInChooser chooser(dataDir / "bin");
+    fs::create_directories(chooser.dir() / "Bilder");
+    std::ofstream(chooser.dir() / ".config-user-dirs") << "";
+    fs::create_directories(chooser.dir() / ".config");
+    std::ofstream(chooser.dir() / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    unsetenv("XDG_CONFIG_HOME");
+    // A name a shell would act on arrives untouched and runs nothing.
+    fs::path odd = dir / "$(touch pwned); `id` 'x'.png";
+    ASSERT_TRUE(writePng(odd, 4, 4, [](int, int) { return 0; }));
+    chooser.answerFile(odd);
+    chooser.setDelay(0.2);
+    ASSERT_TRUE(MediaSource::isSupported());
+    MediaSource ms;
+    std::optional<std::string> chosen;
+    bool cancelled = false;
+    ms.onSelect = [&](const MediaPromise& p) { chosen = p.path; EXPECT_TRUE(p.isAsync); };
+    ms.onCancel = [&] { cancelled = true; };
+    ASSERT_TRUE(ms.browseForImage());
+    EXPECT_FALSE(ms.browseForImage());  // one chooser at a time
+    long before = app->frameCount();
+    ASSERT_TRUE(waitFor([&] { return chosen.has_value(); }));
+    EXPECT_GT(app->frameCount() - before, 3);
+    EXPECT_EQ(*chosen, odd.string());
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+    auto args = chooser.lastArgs();
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(args[0], "--file-selection");
+    EXPECT_EQ(args[1], "--filename=" + (chooser.dir() / "Bilder").string() + "/");
+    EXPECT_NE(args[2].find("*.jpg"), std::string::npos);
+    EXPECT_NE(args[2].find("*.png"), std::string::npos);
+
+    chooser.answerCancel();
+    chooser.setDelay(0);
+    chosen.reset();
+    ASSERT_TRUE(ms.browseForImage());
+    ASSERT_TRUE(waitFor([&] { return cancelled; }));
+    EXPECT_FALSE(chosen.has_value());
+}
+
+TEST_F(PickerTest, KdialogServesWhenZenityIsMissing) {
+    StandInChooser chooser(dataDir / "kbin", "kdialog");
+    chooser.answerFile("/tmp/some.png");
+    Chooser c = findChooser();
+    EXPECT_TRUE(c.kdialog);
+    MediaSource ms;
+    std::string chosen;
+    ms.onSelect = [&](const MediaPromise& p) { chosen = p.path; };
+    ASSERT_TRUE(ms.browseForImage());
+    ASSERT_TRUE(waitFor([&] { return !chosen.empty(); }));
+    EXPECT_EQ(chosen, "/tmp/some.png");
+    auto args = chooser.lastArgs();
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(args[0], "--getopenfilename");
+}
+
+TEST_F(PickerTest, NoChooserMeansNoBrowsing) {
+    NoChooser none(dataDir / "empty");
+    EXPECT_FALSE(MediaSource::isSupported());
+    MediaSource ms;
+    EXPECT_FALSE(ms.browseForImage());
+}
+
+// A picker left while its chooser is open closes the chooser instead of leaving it behind.
+TEST_F(PickerTest, LeavingWhileBrowsingClosesTheChooser) {
+    StandInChooser chooser(dataDir / "bin");
+    chooser.setDelay(30);
+    auto ms = std::make_unique<MediaSource>();
+    bool called = false;
+    ms->onSelect = [&](const MediaPromise&) { called = true; };
+    ms->onCancel = [&] { called = true; };
+    ASSERT_TRUE(ms->browseForImage());
+    frames(2);
+    auto t0 = std::chrono::steady_clock::now();
+    ms.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    frames(5);
+    EXPECT_FALSE(called);
+}
+
+TEST_F(PickerTest, LoaderDeliversOnTheFrameThread) {
+    ASSERT_TRUE(writePng(dir / "ok.png", 1200, 700, [](int x, int y) { return x < 600 ? 0x102030 : 0xA0B0C0; }));
+    std::ofstream(dir / "bad.png") << "this is not a picture at all";
+    ImageLoader loader;
+    int done = 0, failed = 0;
+    loader.onComplete = [&] { ++done; };
+    loader.onError = [&] { ++failed; };
+    loader.load({(dir / "ok.png").string(), true});
+    EXPECT_EQ(done, 0);  // never before a later frame
+    ASSERT_TRUE(waitFor([&] { return done + failed > 0; }));
+    ASSERT_EQ(done, 1);
+    ASSERT_TRUE(loader.content());
+    EXPECT_EQ(loader.content()->naturalWidth(), 1200);
+    EXPECT_EQ(loader.content()->naturalHeight(), 700);
+    EXPECT_EQ(loader.content()->getPixel(10, 10), 0x102030u);
+    EXPECT_EQ(loader.content()->getPixel(1199, 699), 0xA0B0C0u);
+    EXPECT_EQ(loader.content()->getPixel(1200, 0), 0u);
+    EXPECT_LE(loader.content()->preview()->width(), PREVIEW_W);
+    EXPECT_DOUBLE_EQ(loader.content()->width(), 1200);
+
+    for (const char* f : {"bad.png", "missing.png"}) {
+        ImageLoader l2;
+        bool err = false, ok = false;
+        l2.onComplete = [&] { ok = true; };
+        l2.onError = [&] { err = true; };
+        l2.load({(dir / f).string(), true});
+        ASSERT_TRUE(waitFor([&] { return err || ok; })) << f;
+        EXPECT_TRUE(err) << f;
+        EXPECT_FALSE(l2.content());
+    }
+}
+
+TEST_F(PickerTest, LoaderGoneBeforeTheLoadEndsSendsNothing) {
+    ASSERT_TRUE(writePng(dir / "big.png", 3000, 2000, [](int x, int y) { return (x ^ y) & 0xFFFFFF; }));
+    bool called = false;
+    {
+        ImageLoader loader;
+        loader.onComplete = [&] { called = true; };
+        loader.onError = [&] { called = true; };
+        loader.load({(dir / "big.png").string(), true});
+        frames(1);
+    }
+    ImageLoader::waitAll();
+    frames(5);
+    EXPECT_FALSE(called);
+}

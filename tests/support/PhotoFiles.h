@@ -1,0 +1,165 @@
+#pragma once
+// Picture files and a stand-in desktop chooser for tests of the photo picker.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace photo_testing {
+
+// Pixel colour (0xRRGGBB) of a picture at (x, y).
+using Painter = std::function<std::uint32_t(int x, int y)>;
+
+inline SDL_Surface* paint(int w, int h, const Painter& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t c = p(x, y);
+            row[x * 4 + 0] = static_cast<std::uint8_t>(c >> 16);
+            row[x * 4 + 1] = static_cast<std::uint8_t>(c >> 8);
+            row[x * 4 + 2] = static_cast<std::uint8_t>(c);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return s;
+}
+
+inline bool writePng(const std::filesystem::path& f, int w, int h, const Painter& p) {
+    SDL_Surface* s = paint(w, h, p);
+    bool ok = IMG_SavePNG(s, f.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+inline bool writeJpeg(const std::filesystem::path& f, int w, int h, const Painter& p, int quality = 90) {
+    SDL_Surface* s = paint(w, h, p);
+    bool ok = IMG_SaveJPG(s, f.c_str(), quality) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+inline void writeBytes(const std::filesystem::path& f, const std::vector<std::uint8_t>& b) {
+    std::ofstream out(f, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// A JPEG whose EXIF block says how to turn it upright.
+inline std::vector<std::uint8_t> withOrientation(const std::vector<std::uint8_t>& jpeg, int orientation) {
+    // Little-endian TIFF with one IFD entry: tag 0x0112, SHORT, count 1.
+    std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                                      static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    std::size_t len = app1.size() + 2;
+    std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(len)});
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// A directory that stands first on PATH while it lives; `zenity` in it is a script that
+// answers with the text of the file `answer` (and exits with the code in `code`), logging
+// its arguments one a line to `args`.
+class StandInChooser {
+public:
+    explicit StandInChooser(const std::filesystem::path& dir, const std::string& name = "zenity",
+                            bool onlyThis = true)
+        : _dir(dir) {
+        std::filesystem::create_directories(dir);
+        const char* p = std::getenv("PATH");
+        if (p) _savedPath = p;
+        const char* h = std::getenv("HOME");
+        if (h) _savedHome = h;
+        setenv("HOME", dir.c_str(), 1);
+        std::string script = dir / name;
+        std::ofstream s(script);
+        s << "#!/bin/sh\n"
+          << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir / "args").string() << "'\n"
+          << "if [ -f '" << (dir / "delay").string() << "' ]; then /bin/sleep \"$(/bin/cat '"
+          << (dir / "delay").string() << "')\"; fi\n"
+          << "/bin/cat '" << (dir / "answer").string() << "' 2>/dev/null\n"
+          << "exit \"$(/bin/cat '" << (dir / "code").string() << "' 2>/dev/null || echo 0)\"\n";
+        s.close();
+        ::chmod(script.c_str(), 0755);
+        std::string path = dir.string();
+        if (!onlyThis && _savedPath) path += ":" + *_savedPath;
+        setenv("PATH", path.c_str(), 1);
+        answerCancel();
+    }
+    ~StandInChooser() {
+        if (_savedPath) setenv("PATH", _savedPath->c_str(), 1);
+        if (_savedHome) setenv("HOME", _savedHome->c_str(), 1);
+    }
+    // The next browse picks this file.
+    void answerFile(const std::filesystem::path& f) {
+        write("answer", f.string() + "\n");
+        write("code", "0");
+    }
+    void answerCancel() {
+        write("answer", "");
+        write("code", "1");
+    }
+    void setDelay(double seconds) { write("delay", std::to_string(seconds)); }
+    std::vector<std::string> lastArgs() const {
+        std::vector<std::string> a;
+        std::ifstream in(_dir / "args");
+        std::string line;
+        while (std::getline(in, line)) a.push_back(line);
+        return a;
+    }
+    const std::filesystem::path& dir() const { return _dir; }
+
+private:
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(_dir / name) << text;
+    }
+    std::filesystem::path _dir;
+    std::optional<std::string> _savedPath, _savedHome;
+};
+
+// A PATH with no chooser on it while it lives.
+class NoChooser {
+public:
+    explicit NoChooser(const std::filesystem::path& emptyDir) {
+        std::filesystem::create_directories(emptyDir);
+        if (const char* p = std::getenv("PATH")) _saved = p;
+        setenv("PATH", emptyDir.c_str(), 1);
+    }
+    ~NoChooser() {
+        if (_saved) setenv("PATH", _saved->c_str(), 1);
+    }
+
+private:
+    std::optional<std::string> _saved;
+};
+
+// Runs step (a frame) until done() holds, sleeping a little in between so that processes and
+// threads that run in real time get on; false after the time limit.
+inline bool until(const std::function<bool()>& done, const std::function<void()>& step, double seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace photo_testing
