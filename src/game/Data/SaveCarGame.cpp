@@ -147,6 +147,8 @@ std::string withChar(std::string text, int pos, char c, char first) {
 void SaveCarGame::init() {
     Store& s = store();
     s.settingsFile = pf::storage::dataDir() / "gameSettings.xml";
+    // Left by a game killed during a write; the save itself is whole either way.
+    pf::storage::removeStaleTempFiles(s.settingsFile);
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(s.settingsFile, ec).type();
     if (type == fs::file_type::not_found) {
@@ -155,7 +157,7 @@ void SaveCarGame::init() {
         return;
     }
     std::string text;
-    if (pf::storage::readTextFile(s.settingsFile, text) && loadDocument(s, text)) return;
+    if (pf::storage::readTextFile(s.settingsFile, text, MAX_FILE_BYTES) && loadDocument(s, text)) return;
 
     // Never overwrite a save we cannot read: keep it for recovery and start afresh.
     makeNewDocument(s);

@@ -87,6 +87,9 @@ public:
     // For tests and tools: flags level n as passed; "N" starts from DEFAULT_LEVELS.
     static void setLevelPassed(int level);
 
+    // A save file larger than this is not one of ours: it is kept aside unread.
+    static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+
     // Back to the state before init(): nothing read, nothing written.
     static void resetForTests();
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -75,6 +76,10 @@ bool renameNoReplace(const fs::path& from, const fs::path& to, bool& targetExist
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;  // the XXXXXX of mkostemp
+
+std::string tempPrefix(const fs::path& file) { return "." + file.filename().string() + ".tmp-"; }
+
 }  // namespace
 
 fs::path dataDir() {
@@ -93,12 +98,13 @@ fs::path dataDir() {
     return dir;
 }
 
-bool readTextFile(const fs::path& file, std::string& out) {
+bool readTextFile(const fs::path& file, std::string& out, std::size_t maxBytes) {
     // Non-blocking open: a FIFO in the file's place must not hang the game.
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return false;
     }
@@ -112,6 +118,10 @@ bool readTextFile(const fs::path& file, std::string& out) {
             return false;
         }
         if (n == 0) break;
+        if (static_cast<size_t>(n) > maxBytes - text.size()) {  // grew while being read
+            ::close(fd);
+            return false;
+        }
         text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -122,7 +132,7 @@ bool readTextFile(const fs::path& file, std::string& out) {
 bool writeFileAtomic(const fs::path& file, std::string_view content) {
     fs::path dir = file.parent_path();
     if (dir.empty()) dir = ".";
-    std::string tmpl = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl = (dir / (tempPrefix(file) + "XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
 
@@ -130,16 +140,42 @@ bool writeFileAtomic(const fs::path& file, std::string_view content) {
     if (fd < 0) return false;
     const fs::path tmp(name.data());
 
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // Held until the rename is done: a starting game removes only unlocked temp files.
+    bool ok = ::flock(fd, LOCK_EX) == 0;
+    ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
     if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(tmp.c_str());
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) return false;
     // The new content is in place; making the rename itself durable is best effort.
     fsyncDir(dir);
     return true;
+}
+
+int removeStaleTempFiles(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = tempPrefix(file);
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& e : it) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + TEMP_SUFFIX_LENGTH || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        int fd = ::open(e.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st{}, now{};
+        // A lock we can take means its writer is gone; the name must still be that file.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(e.path().c_str(), &now) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino && ::unlink(e.path().c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed > 0) fsyncDir(dir);
+    return removed;
 }
 
 std::optional<fs::path> keepAside(const fs::path& file) {

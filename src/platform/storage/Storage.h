@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,14 +15,21 @@ namespace pf::storage {
 std::filesystem::path dataDir();
 
 // Reads the whole file as bytes. False if it is missing, not a regular
-// readable file, or a read fails; `out` is left unchanged then.
-bool readTextFile(const std::filesystem::path& file, std::string& out);
+// readable file, larger than maxBytes (found before reading it), or a read
+// fails; `out` is left unchanged then.
+bool readTextFile(const std::filesystem::path& file, std::string& out,
+                  std::size_t maxBytes = SIZE_MAX);
 
 // Replaces the file's content so that a crash leaves the old or the new file,
 // never a partial one: temp file in the same directory, fsync, rename, fsync of
 // the directory. On failure the temp file is removed, the old file is left as
-// it was and false is returned.
+// it was and false is returned. The temp file is locked while it is written.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view content);
+
+// Removes the temp files of writeFileAtomic for `file` that no live writer holds
+// (left by a process killed during a write). Only regular files of this user named
+// as writeFileAtomic names them are touched. Returns how many were removed.
+int removeStaleTempFiles(const std::filesystem::path& file);
 
 // Renames `file` to the first free name "<file>.broken-1", "-2", ... without
 // ever replacing an earlier kept file. Returns the new name, or nothing when

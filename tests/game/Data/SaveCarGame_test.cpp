@@ -328,6 +328,47 @@ TEST_F(SaveCarGameTest, NothingIsWrittenBeforeInit) {
     EXPECT_TRUE(names().empty());
 }
 
+TEST_F(SaveCarGameTest, SaveOverOneMegabyteIsKeptAsideUnread) {
+    // A sound save padded with blanks to exactly the limit is still read.
+    std::string padded = document("321", SaveCarGame::DEFAULT_CARS, "N", {});
+    padded.insert(padded.size() - std::string("</xml>\n").size(),
+                  SaveCarGame::MAX_FILE_BYTES - padded.size(), ' ');
+    ASSERT_EQ(padded.size(), SaveCarGame::MAX_FILE_BYTES);
+    put(padded);
+    SaveCarGame::init();
+    EXPECT_EQ(SaveCarGame::moneyGame(), 321);
+    EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});
+
+    struct Case {
+        const char* what;
+        std::uintmax_t size;
+    };
+    for (const Case c : {Case{"one byte over", SaveCarGame::MAX_FILE_BYTES + 1}, Case{"a gigabyte", 1ull << 30}}) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::resetForTests();
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path(), ec);
+        put(padded);
+        fs::resize_file(file(), c.size);  // sparse past the document
+        SaveCarGame::init();
+        EXPECT_EQ(SaveCarGame::moneyGame(), 1500);
+        EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
+        EXPECT_EQ(fs::file_size(dir_ / "gameSettings.xml.broken-1"), c.size) << "kept whole";
+    }
+}
+
+TEST_F(SaveCarGameTest, TempFilesOfAKilledWriteAreClearedAtStart) {
+    SaveCarGame::init();
+    SaveCarGame::moneyGame(900);
+    for (const char* name : {".gameSettings.xml.tmp-a1b2c3", ".gameSettings.xml.tmp-XyZ789"})
+        std::ofstream(dir_ / name) << "<xml>\n  <moneyGame>90";
+    std::ofstream(dir_ / "notes.txt") << "the player's own";
+    SaveCarGame::resetForTests();
+    SaveCarGame::init();
+    EXPECT_EQ(SaveCarGame::moneyGame(), 900);
+    EXPECT_EQ(names(), (std::vector<std::string>{"gameSettings.xml", "notes.txt"}));
+}
+
 // ---- the player's actions ----
 
 std::string carsWith(std::initializer_list<std::pair<int, char>> stages) {

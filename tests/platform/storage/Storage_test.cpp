@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -223,6 +224,52 @@ TEST_F(StorageTest, KeepAsideNeverOverwritesAnEarlierKeptFile) {
     EXPECT_TRUE(fs::is_directory(*kept));
 
     EXPECT_EQ(keepAside(root_ / "missing"), std::nullopt);
+}
+
+TEST_F(StorageTest, ReadRefusesAFileLargerThanItsLimit) {
+    const fs::path f = root_ / "f";
+    put(f, "0123456789");
+    std::string s = "old";
+    EXPECT_TRUE(readTextFile(f, s, 10));
+    EXPECT_EQ(s, "0123456789");
+    s = "old";
+    EXPECT_FALSE(readTextFile(f, s, 9));
+    EXPECT_EQ(s, "old");
+}
+
+TEST_F(StorageTest, StaleTempFilesAreRemovedAndNothingElse) {
+    const fs::path file = root_ / "gameSettings.xml";
+    put(file, "save");
+    put(root_ / "outside", "keep me");
+    const std::vector<std::string> kept = {
+        "gameSettings.xml", "outside",
+        ".gameSettings.xml.tmp-held01",   // a live writer holds it
+        ".gameSettings.xml.tmp-toolong",  // not a name mkostemp gives
+        ".gameSettings.xml.tmp-12345",
+        "gameSettings.xml.tmp-abc123",    // not ours: no leading dot
+        ".other.xml.tmp-abc123",          // another file's temp
+        ".gameSettings.xml.tmp-dir123",   // a directory
+        ".gameSettings.xml.tmp-lnk123",   // a link: never followed
+    };
+    for (const char* stale : {".gameSettings.xml.tmp-abc123", ".gameSettings.xml.tmp-Zz9_xq"})
+        put(root_ / stale, "<xml>cut o");
+    for (size_t i = 2; i < 7; ++i) put(root_ / kept[i], "x");
+    fs::create_directory(root_ / kept[7]);
+    fs::create_symlink(root_ / "outside", root_ / kept[8]);
+    const int held = ::open((root_ / kept[2]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(removeStaleTempFiles(file), 2);
+    EXPECT_TRUE(others(root_, kept).empty());
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(root_ / name))) << name;
+    EXPECT_EQ(get(root_ / "outside"), "keep me");
+    EXPECT_EQ(get(file), "save");
+
+    ::close(held);  // its writer died: now it is stale too
+    EXPECT_EQ(removeStaleTempFiles(file), 1);
+    EXPECT_FALSE(fs::exists(root_ / kept[2]));
+    EXPECT_EQ(removeStaleTempFiles(root_ / "missing-dir" / "gameSettings.xml"), 0);
 }
 
 }  // namespace
