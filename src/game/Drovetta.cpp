@@ -292,7 +292,6 @@ void Drovetta::sozdLevelsBtns(int active) {
 void Drovetta::btLevels1Handler() {
     if (_btnLevels1 && _btnLevels1->alpha() == 1) return;
     sozdLevelsBtns(1);
-    _endlessTab = false;
     if (_clsLevels2) _clsLevels2->removeFromParent();
     _clsLevels2.reset();
     showLevelButtons();
@@ -301,11 +300,9 @@ void Drovetta::btLevels1Handler() {
 void Drovetta::btLevels2Handler() {
     if (_btnLevels2 && _btnLevels2->alpha() == 1) return;
     sozdLevelsBtns(2);
-    _endlessTab = true;
-#ifdef DROVETTA_HAS_MENU_LEVELS2
     _clsLevels2 = std::make_shared<MenuForLevels2>(_numAvto);
+    _clsLevels2->name = "clsLevels2";
     addChild(_clsLevels2);
-#endif
     removeLevelButtons();
 }
 
@@ -370,38 +367,11 @@ void Drovetta::addCarImg() {
     delCarImg();
     _avto2.reset();
     _avto2 = std::make_shared<Avto>(_numAvto);
-    auto place = [this](pf::DisplayObjectPtr pic) -> pf::DisplayObjectPtr {
-        if (!pic) return nullptr;
-        pic->removeFromParent();
-        double px = pic->x(), py = pic->y();
-        pic->setScaleX(pic->scaleX() * _coefBW);
-        pic->setScaleY(pic->scaleY() * _coefBW);
-        pic->setPosition(px * _coefBW + PREVIEW_X, py * _coefBW + PREVIEW_Y);
-        addUnderScreens(pic);
-        return pic;
-    };
-    pf::DisplayObjectPtr opt1 = _avto2->getCarOpt1();
-    if (opt1 && opt1->alpha() == 1) _pointDriver = place(opt1);
-    pf::DisplayObjectPtr car = _avto2->getCarcaseImg();
-    pf::DisplayObjectPtr w1 = _avto2->getWheel1Img();
-    pf::DisplayObjectPtr w2 = _avto2->getWheel2Img();
-    if (avto_catalogue::carcaseOverWheels(_numAvto)) {
-        _pointImgW1 = place(w1);
-        _pointImgW2 = place(w2);
-        _pointImg = place(car);
-    } else {
-        _pointImg = place(car);
-        _pointImgW1 = place(w1);
-        _pointImgW2 = place(w2);
-    }
+    _preview = showCarPreview(*_avto2, _coefBW, PREVIEW_X, PREVIEW_Y,
+                              [this](const pf::DisplayObjectPtr& pic) { addUnderScreens(pic); });
 }
 
-void Drovetta::delCarImg() {
-    for (auto* p : {&_pointImg, &_pointImgW1, &_pointImgW2, &_pointDriver}) {
-        if (*p) (*p)->removeFromParent();
-        p->reset();
-    }
-}
+void Drovetta::delCarImg() { _preview.remove(); }
 
 // Rebuilt parts of the menu go under any screen that is open over it.
 void Drovetta::addUnderScreens(const pf::DisplayObjectPtr& obj) {

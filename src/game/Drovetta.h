@@ -12,12 +12,10 @@
 #include "platform/time/Timer.h"
 
 #include "Avto.h"
+#include "other/CarPreview.h"
 #include "other/MenuCars.h"
-
-#if __has_include("other/MenuForLevels2.h")
 #include "other/MenuForLevels2.h"
-#define DROVETTA_HAS_MENU_LEVELS2 1
-#endif
+
 #if __has_include("other/FotoLevels.h")
 #include "other/FotoLevels.h"
 #define DROVETTA_HAS_FOTO_LEVELS 1
@@ -64,7 +62,7 @@ private:
     void addCarImg();
     void delCarImg();
     void addUnderScreens(const pf::DisplayObjectPtr& obj);
-    bool endlessOpen() const { return _endlessTab; }
+    bool endlessOpen() const { return _clsLevels2 != nullptr; }
 
     void numLevelBtnHandler(pf::DisplayObject* btn, pf::Event& e);
     void touchMoveHandler(pf::Event& e);
@@ -84,16 +82,15 @@ private:
     std::vector<pf::SimpleButtonPtr> _massLevelBtn;
     std::shared_ptr<pf::Sprite> _level;
     std::shared_ptr<MenuCars> _carsMenu;
-    std::shared_ptr<pf::Sprite> _clsLevels2;
+    std::shared_ptr<MenuForLevels2> _clsLevels2;
     std::shared_ptr<pf::Sprite> _fotoLevels;
     std::shared_ptr<GameExit> _gExit;
     std::shared_ptr<MenuMusic> _menuMusic;
     std::shared_ptr<pf::Sprite> _btnLevels1, _btnLevels2;
-    bool _endlessTab = false;
     int _oldMoneyGame = 0;
     double _sButPositionX = 0;
     std::shared_ptr<Avto> _avto2;
-    pf::DisplayObjectPtr _pointImg, _pointImgW1, _pointImgW2, _pointDriver;
+    CarPreviewPictures _preview;  // carcase, wheels and driver figure of the preview
     double _coefBW = 0.8;
 
     pf::TextFieldPtr _moneyInf, _carInfo;
