@@ -10,6 +10,7 @@
 #include "Data/SaveCarGame.h"
 #include "platform/display/TextField.h"
 #include "platform/sound/Sound.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void Chests::startBurstFade(const std::shared_ptr<pf::DisplayObject>& burst) {
         auto b = weak.lock();
         if (!b || !b->parent()) return true;
         if (!bDesEFHandler(*b)) return false;
+        pf::tween::killTweensOf(b.get());  // nothing animates a picture that is gone
         b->removeFromParent();
         return true;
     });
