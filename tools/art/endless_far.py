@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+"""Writes the art of endless levels 5 to 7 (minefield, winter, mountain ridge) as SVGs into
+assets/images: fixed backdrops (800 x 450), background strips (repeated every 1998), ground
+pictures (1600 wide, at y 388), the guard pick-up, the icicle, the gift chest, the plank and the
+steel stones of the ridge.
+
+usage: tools/art/endless_far.py [--out assets/images]
+"""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from levels import (Pic, circle, ellipse, f, ground_strip, hill, line, path, pine, plank, poly,  # noqa: E402
+                    rect, sky, sun_glow, wave, y_at)
+
+STRIP_W = 2004  # strips leap by twice their 1998 spacing; a few px of overlap hide the seam
+
+
+def seam_wave(w, base, amps, rnd, step=10):
+    """A hill line whose ends meet at the same height, so strips join without a step."""
+    pts_ = wave(w, base, amps, rnd, step=step)
+    y0, y1 = pts_[0][1], pts_[-1][1]
+    x0, x1 = pts_[0][0], pts_[-1][0]
+    return [(x, y - (y1 - y0) * (x - x0) / (x1 - x0)) for x, y in pts_]
+
+
+# ---------------------------------------------------------------- endless level 5: minefield
+
+def l5_back0():
+    p = Pic("NewL5__Background0", 800, 450)
+    sky(p, "#5d6b7a", "#c9b99a", horizon=420)
+    sun_glow(p, 620, 120, 90, "#ffd9a0")
+    p.add(circle(620, 120, 34, "#ffe7c2"))
+    for x, y, s in ((120, 90, 1.3), (380, 60, 0.9), (700, 200, 1.1)):
+        p.add(ellipse(x, y, 90 * s, 14 * s, "#8d8f96", extra=' opacity="0.55"'))
+    return p
+
+
+def l5_back1():
+    p = Pic("NewL5__Background1", STRIP_W, 410)
+    rnd = random.Random(51)
+    far = seam_wave(STRIP_W, 230, [(30, 900), (14, 310)], rnd)
+    hill(p, far, "#7d7a63", "#5d5a48", bottom=420, sw=2)
+    near = seam_wave(STRIP_W, 320, [(22, 700), (10, 190)], rnd)
+    hill(p, near, "#6f6a4b", "#4e4a33", bottom=420, sw=2)
+    for i in range(10):  # smoke of old blasts and burnt stumps
+        x = 80 + i * 195 + rnd.uniform(-30, 30)
+        y = y_at(near, x)
+        p.add(rect(x - 3, y - 34, 6, 36, "#3b3128", "#241d17", 1))
+        p.add(line(x, y - 26, x + 12, y - 36, "#3b3128", 3))
+        for k in range(3):
+            p.add(circle(x + 6 + k * 9, y - 60 - k * 24, 14 + k * 6, "#9a968c", extra=' opacity="0.35"'))
+    for i in range(6):  # warning signs
+        x = 170 + i * 330 + rnd.uniform(-40, 40)
+        y = y_at(near, x) + 6
+        p.add(line(x, y, x, y - 44, "#5a4030", 3))
+        p.add(poly([(x - 14, y - 44), (x + 14, y - 44), (x, y - 68)], "#e8c22a", "#3a2e08", 1.5))
+        p.add(rect(x - 1.5, y - 62, 3, 9, "#3a2e08"))
+        p.add(circle(x, y - 49, 1.8, "#3a2e08"))
+    return p
+
+
+def l5_land():
+    return ground_strip("NewL5__Land", 1600, 64, random.Random(501), "#8a9a4a", "#5a6a2a",
+                        "#8c6a44", "#5c4128", "#2d2118", ["#6e6a64", "#9a8a70", "#4e4238"])
+
+
+# ---------------------------------------------------------------- endless level 6: winter
+
+def l6_back0():
+    p = Pic("NewL6__Background0", 800, 450)
+    sky(p, "#8fb6e0", "#eaf3fb", horizon=400)
+    sun_glow(p, 160, 110, 80, "#ffffff")
+    p.add(circle(160, 110, 30, "#fffbe8"))
+    rnd = random.Random(60)
+    for _ in range(40):
+        p.add(circle(rnd.uniform(0, 800), rnd.uniform(0, 380), rnd.uniform(1, 2.5), "#ffffff", extra=' opacity="0.8"'))
+    return p
+
+
+def l6_back1():
+    p = Pic("NewL6__Background1", STRIP_W, 320)
+    rnd = random.Random(61)
+    far = seam_wave(STRIP_W, 120, [(40, 1000), (18, 330)], rnd)
+    hill(p, far, "#cfe0ee", "#9db7cc", bottom=330, sw=2)
+    near = seam_wave(STRIP_W, 230, [(20, 660), (8, 170)], rnd)
+    hill(p, near, "#f4f8fc", "#b7cadb", bottom=330, sw=2)
+    for i in range(26):
+        x = 30 + i * 77 + rnd.uniform(-20, 20)
+        y = y_at(near, x) + 4
+        h = rnd.uniform(46, 80)
+        pine(p, x, y, h, col="#2f6e58", dark="#1c4a3a")
+        for k in range(3):  # snow on the branches
+            top = y - h + k * h * 0.22
+            ww = h * 0.42 * (0.55 + k * 0.25)
+            p.add(path("M%s,%s Q%s,%s %s,%s" % (f(x - ww * 0.3), f(top + h * 0.2), f(x), f(top + h * 0.08),
+                                               f(x + ww * 0.3), f(top + h * 0.2)), "none", "#ffffff", 3))
+    return p
+
+
+def l6_land():
+    p = ground_strip("NewL6__Land", 1600, 64, random.Random(601), "#f6fbff", "#c5d7e6",
+                     "#8fa7bd", "#5b7189", "#2c3a4a", ["#c9d9e6", "#ffffff", "#7d93a8"])
+    p.add(rect(0, 0, 1594, 5, "#dff2ff", extra=' opacity="0.9"'))  # a glaze of ice on the road
+    return p
+
+
+def guard():
+    """The guard pick-up: a shield with a star; shown at 0.4."""
+    p = Pic("GuardImg", 120, 140, (60, 70))
+    d = "M60,4 C80,14 100,16 114,16 C114,72 96,112 60,136 C24,112 6,72 6,16 C20,16 40,14 60,4 Z"
+    p.add(path(d, p.lin(0, 0, 0, 1, [(0, "#e9ff73"), (1, "#8dc21a")]), "#2f4a08", 4))
+    d2 = "M60,20 C74,27 88,29 98,29 C98,70 85,100 60,118 C35,100 22,70 22,29 C32,29 46,27 60,20 Z"
+    p.add(path(d2, "#ffffff", extra=' opacity="0.25"'))
+    star = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 30 if i % 2 == 0 else 13
+        star.append((60 + r * math.cos(a), 68 + r * math.sin(a)))
+    p.add(poly(star, "#fff7c2", "#6a5a08", 2.5))
+    return p
+
+
+def icicle():
+    """A long ice spike, point down; shown at 0.5 and following its body."""
+    p = Pic("IcicleImg1", 60, 200, (30, 100))
+    d = "M6,8 C16,2 44,2 54,8 L40,60 L36,120 L31,196 L26,120 L20,60 Z"
+    p.add(path(d, p.lin(0, 0, 1, 0, [(0, "#9fd2f2"), (0.45, "#f2fbff"), (1, "#7fb7df")]), "#3d6f96", 2.5))
+    p.add(path("M22,12 L28,60 L30,140", "none", "#ffffff", 3, ' opacity="0.7"'))
+    return p
+
+
+def gift():
+    """The gift chest of the winter run: a wrapped box with a bow (drawn 24 smaller by the level)."""
+    p = Pic("GiftMinImg", 84, 84, (42, 42))
+    p.add(rect(4, 26, 76, 54, p.lin(0, 0, 0, 1, [(0, "#e8474f"), (1, "#9e1e2a")]), "#4a0c12", 3, rx=3))
+    p.add(rect(2, 18, 80, 14, p.lin(0, 0, 0, 1, [(0, "#ff6a70"), (1, "#c22a36")]), "#4a0c12", 3, rx=2))
+    p.add(rect(36, 18, 12, 62, "#ffd84a", "#6a5208", 2))
+    p.add(path("M42,18 C28,2 10,6 18,16 C22,20 34,20 42,18 Z", "#ffd84a", "#6a5208", 2))
+    p.add(path("M42,18 C56,2 74,6 66,16 C62,20 50,20 42,18 Z", "#ffd84a", "#6a5208", 2))
+    for x, y in ((16, 44), (66, 62), (22, 68), (60, 38)):
+        p.add(circle(x, y, 3, "#ffffff", extra=' opacity="0.7"'))
+    return p
+
+
+# ---------------------------------------------------------------- endless level 7: mountain ridge
+
+def l7_back0():
+    p = Pic("NewL7__Background0", 800, 450)
+    sky(p, "#4a78b8", "#f1d9b8", horizon=430)
+    sun_glow(p, 560, 170, 110, "#ffe0a8")
+    p.add(circle(560, 170, 38, "#fff0cf"))
+    return p
+
+
+def l7_back1():
+    p = Pic("NewL7__Background1", STRIP_W, 400)
+    rnd = random.Random(71)
+    peaks = []
+    x = -20
+    while x < STRIP_W - 300:
+        peaks.append((x, rnd.uniform(40, 150) if peaks else 230))
+        x += rnd.uniform(140, 260)
+        peaks.append((x, rnd.uniform(200, 260)))
+        x += rnd.uniform(100, 200)
+    peaks.append((STRIP_W - 120, rnd.uniform(60, 140)))
+    peaks.append((STRIP_W + 20, 230))  # both ends at one height: the strips join without a step
+    d = "M-20,410 " + " ".join("L%s,%s" % (f(px), f(py)) for px, py in peaks) + " L%s,410 Z" % f(peaks[-1][0])
+    p.add(path(d, p.lin(0, 0, 0, 1, [(0, "#8a93a8"), (1, "#5b6379")]), "#3f465a", 2))
+    for (x1, y1), (x2, y2) in zip(peaks, peaks[1:]):  # snow caps on the high peaks
+        if y1 < y2 and y1 < 120:
+            cap = [(x1, y1), (x1 + (x2 - x1) * 0.35, y1 + (y2 - y1) * 0.35)]
+            p.add(poly([(x1 - (x2 - x1) * 0.3, y1 + (y2 - y1) * 0.3)] + cap, "#f4f6fb"))
+    near = seam_wave(STRIP_W, 320, [(24, 520), (10, 150)], rnd)
+    hill(p, near, "#5f7a4a", "#3e5530", bottom=410, sw=2)
+    for i in range(34):
+        x = 20 + i * 60 + rnd.uniform(-15, 15)
+        pine(p, x, y_at(near, x) + 4, rnd.uniform(40, 64), col="#2d5a3a", dark="#1b3a25")
+    return p
+
+
+def l7_land():
+    return ground_strip("NewL7__Land", 1600, 64, random.Random(701), "#8c9488", "#5f665c",
+                        "#767c84", "#4a4f56", "#23262b", ["#9aa0a8", "#c0c4ca", "#5e636a"], road=True)
+
+
+def dsk7():
+    """Plank of the ridge's track: drawn 208 x 10 over its 206 x 4 box."""
+    p = plank("Dsk7", 208, 10, "#c4a06a", "#86602f", "#3a2610", 77)
+    for x in (52, 104, 156):
+        p.add(line(x, 1.5, x, 8.5, "#3a2610", 1))
+    return p
+
+
+def kam2():
+    """Small steel stone of the ridge's rockfall; stretched to 10..23 px and mirrored."""
+    p = Pic("Kam2Img", 24, 24, (12, 12))
+    p.add(path("M3,9 L9,2 L18,3 L23,11 L20,21 L9,23 L2,17 Z",
+               p.lin(0, 0, 1, 1, [(0, "#c9ced6"), (1, "#5d636d")]), "#2b2f36", 1.5))
+    p.add(path("M8,6 L15,5 M6,12 L10,9", "none", "#ffffff", 1.2, ' opacity="0.6"'))
+    return p
+
+
+PICS = [l5_back0, l5_back1, l5_land, l6_back0, l6_back1, l6_land, guard, icicle, gift, l7_back0, l7_back1,
+        l7_land, dsk7, kam2]
+
+
+def main(argv):
+    out = argv[argv.index("--out") + 1] if "--out" in argv else "assets/images"
+    os.makedirs(out, exist_ok=True)
+    for fn in PICS:
+        pic = fn()
+        with open(os.path.join(out, pic.name + ".svg"), "w") as fh:
+            fh.write(pic.svg())
+    print("wrote %d pictures to %s" % (len(PICS), out))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
