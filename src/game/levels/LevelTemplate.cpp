@@ -1,5 +1,6 @@
 #include "levels/LevelTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -123,6 +124,32 @@ void LevelTemplate::addLoose(const BodyPtr& body, const pf::DisplayObjectPtr& im
     placeOn(*img, *body);
     _massBody.push_back(body);
     _massImg.push_back(img);
+    _massBroken.push_back(0);
+}
+
+void LevelTemplate::keepAttemptImg(const pf::DisplayObjectPtr& obj) {
+    _attemptImgs.push_back(obj);
+    // Bursts and coins take themselves out of the world once faded; forget those now and then,
+    // so a long attempt under falling stones keeps a flat list.
+    if (_attemptImgs.size() >= _attemptPruneAt) {
+        std::erase_if(_attemptImgs, [](const pf::DisplayObjectPtr& o) { return !o->parent(); });
+        _attemptPruneAt = std::max<std::size_t>(256, _attemptImgs.size() * 2);
+    }
+}
+
+BoxWorld LevelTemplate::boxWorld() {
+    BoxWorld w;
+    w.add = [this](const pf::DisplayObjectPtr& img) { worldAdd(img); };
+    w.remove = [this](const pf::DisplayObjectPtr& img) { _containerWorld->removeChild(img.get()); };
+    w.carcaseX = _car ? _car->carcase()->x() : 0;
+    return w;
+}
+
+void LevelTemplate::runBoxRule(const BoxRule& rule) {
+    const long long step = _space->stepCount();
+    if (step == _boxStep) return;
+    _boxStep = step;
+    ::runBoxRule(rule, boxSlots(), boxWorld(), [this](std::size_t i) { return _massBody[i]->crush(); });
 }
 
 void LevelTemplate::follow(const BodyPtr& body, const pf::DisplayObjectPtr& img) {
@@ -189,6 +216,7 @@ void LevelTemplate::finishLineTest() {
     if (_params.car.damage) {
         _massBody.clear();
         _massImg.clear();
+        _massBroken.clear();
     }
     _space->clear();
     if (_buttons) _buttons->finish();
@@ -207,6 +235,7 @@ void LevelTemplate::deleteImages() {
     _props.clear();
     _massImg.clear();
     _massBody.clear();
+    _massBroken.clear();
 }
 
 void LevelTemplate::restartLevel() {

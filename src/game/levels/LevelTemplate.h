@@ -8,6 +8,7 @@
 
 #include "Avto.h"
 #include "Buttons.h"
+#include "levels/BoxRule.h"
 #include "levels/CarRig.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
@@ -67,6 +68,8 @@ public:
     const pf::BitmapPtr& driverImg() const;
     const std::vector<pf::phys::BodyPtr>& massBody() const { return _massBody; }
     const std::vector<pf::DisplayObjectPtr>& massImg() const { return _massImg; }
+    // Loose object i has broken into remains.
+    bool looseBroken(std::size_t i) const { return i < _massBroken.size() && _massBroken[i]; }
     const damage::DamageState& damageState() const;
     bool finishedAttempt() const { return _finishDone; }
     bool driveEnded() const { return _car && _car->driveEnded(); }
@@ -115,12 +118,17 @@ protected:
     // Any picture of this attempt in the world.
     template <class T> std::shared_ptr<T> worldAdd(std::shared_ptr<T> obj) {
         _containerWorld->addChild(obj);
-        _attemptImgs.push_back(obj);
+        keepAttemptImg(obj);
         return obj;
     }
     pf::BitmapPtr worldPicture(const std::string& name) { return worldAdd(std::make_shared<pf::Bitmap>(name)); }
     // A loose object drawn by index: into the space, the world and the parallel lists.
     void addLoose(const pf::phys::BodyPtr& body, const pf::DisplayObjectPtr& img);
+    // The box rule over the loose objects, with this step's readings (once per physics step).
+    void runBoxRule(const BoxRule& rule);
+    // What the box rule and a level's own breakable objects need of the world.
+    BoxWorld boxWorld();
+    BoxSlots boxSlots() { return {_massBody, _massImg, _massBroken}; }
     // A named prop whose picture follows its body.
     void follow(const pf::phys::BodyPtr& body, const pf::DisplayObjectPtr& img);
     // The tree layer, moved by its parallax; already added to the world by the caller.
@@ -132,6 +140,7 @@ protected:
     static void placeOn(pf::DisplayObject& img, const pf::phys::Body& body) { CarRig::placeOn(img, body); }
 
 private:
+    void keepAttemptImg(const pf::DisplayObjectPtr& obj);
     void refreshImg();
     void deleteImages();
     void restartLevel();
@@ -149,8 +158,11 @@ private:
     std::unique_ptr<CarRig> _car;
     std::vector<pf::phys::BodyPtr> _massBody;
     std::vector<pf::DisplayObjectPtr> _massImg;
+    std::vector<char> _massBroken;
+    long long _boxStep = -1;
     std::vector<std::pair<pf::phys::BodyPtr, pf::DisplayObjectPtr>> _props;
     std::vector<pf::DisplayObjectPtr> _attemptImgs;  // world pictures of this attempt
+    std::size_t _attemptPruneAt = 256;
     std::vector<std::unique_ptr<pf::Timer>> _levelTimers;
 
     bool _finishDone = false;
