@@ -119,7 +119,10 @@ RenderContext::~RenderContext() {
     for (auto& [k, v] : _faded) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _pics) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _texts) SDL_DestroyTexture(v.tex);
-    for (auto& [k, v] : _filtered) SDL_DestroyTexture(v.tex);
+    for (auto& [k, v] : _filtered) {
+        SDL_DestroyTexture(v.tex);
+        for (auto& [hk, halo] : v.halos) SDL_DestroyTexture(halo.tex);
+    }
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
@@ -424,6 +427,94 @@ void RenderContext::measureText(const std::string& text, const TextStyle& st, do
     h = (ih ? ih : TTF_FontHeight(f)) * st.size / ref;
 }
 
+namespace {
+// Filters over premultiplied float RGBA, in order; s is the bake's scale.
+void applyFilters(std::vector<float>& px, int w, int h, const Filter* first, const Filter* last, double s) {
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    for (const Filter* f = first; f != last; ++f) {
+        if (auto* cm = std::get_if<ColorMatrixFilter>(f)) {
+            const auto& M = cm->m;
+            for (std::size_t i = 0; i < n; ++i) {
+                float* p = &px[i * 4];
+                float a = p[3];
+                if (a <= 0) continue;
+                double r = p[0] / a * 255, g = p[1] / a * 255, bl = p[2] / a * 255, al = a * 255;
+                double o[4];
+                for (int row = 0; row < 4; ++row)
+                    o[row] = M[row * 5] * r + M[row * 5 + 1] * g + M[row * 5 + 2] * bl + M[row * 5 + 3] * al +
+                             M[row * 5 + 4];
+                float na = static_cast<float>(std::clamp(o[3], 0.0, 255.0) / 255.0);
+                for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(std::clamp(o[k], 0.0, 255.0) / 255.0) * na;
+                p[3] = na;
+            }
+        } else if (auto* g = std::get_if<GlowFilter>(f)) {
+            if (!g->inner) shadowUnder(px, w, h, g->color, g->alpha, g->blurX * s, g->blurY * s, g->strength, 0, 0);
+        } else if (auto* bl = std::get_if<BlurFilter>(f)) {
+            boxBlur(px, w, h, 4, static_cast<int>(bl->blurX * s), static_cast<int>(bl->blurY * s));
+        } else if (auto* d = std::get_if<DropShadowFilter>(f)) {
+            double rad = d->angle * 3.14159265358979 / 180;
+            int dx = static_cast<int>(std::lround(std::cos(rad) * d->distance * s));
+            int dy = static_cast<int>(std::lround(std::sin(rad) * d->distance * s));
+            shadowUnder(px, w, h, d->color, d->alpha, d->blurX * s, d->blurY * s, d->strength, dx, dy);
+        }
+    }
+}
+
+// The content (cw x ch) placed `pad` pixels into a clear canvas of w x h, as premultiplied
+// floats: rendering onto a clear target already premultiplied the colour.
+std::vector<float> premultipliedOf(const std::vector<std::uint32_t>& raw, int cw, int ch, int w, int h, int pad) {
+    std::vector<float> px(static_cast<std::size_t>(w) * h * 4, 0.f);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            auto* c = reinterpret_cast<const Uint8*>(&raw[static_cast<std::size_t>(y) * cw + x]);
+            float* p = &px[(static_cast<std::size_t>(y + pad) * w + x + pad) * 4];
+            for (int k = 0; k < 4; ++k) p[k] = c[k] / 255.f;
+        }
+    return px;
+}
+
+// Back to straight alpha for the blend of the final draw.
+std::vector<std::uint32_t> straightOf(const std::vector<float>& px) {
+    std::vector<std::uint32_t> raw(px.size() / 4);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const float* p = &px[i * 4];
+        auto* c = reinterpret_cast<Uint8*>(&raw[i]);
+        float a = std::clamp(p[3], 0.f, 1.f);
+        for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(a > 0 ? std::clamp(p[k] / a, 0.f, 1.f) * 255.f + 0.5f : 0);
+        c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
+    }
+    return raw;
+}
+}  // namespace
+
+SDL_Texture* RenderContext::uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h) {
+    int tw = 0, th = 0;
+    if (reuse && (SDL_QueryTexture(reuse, nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h)) {
+        destroyTexture(reuse);
+        reuse = nullptr;
+    }
+    SDL_Texture* tex = reuse ? reuse : SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    keepPixels(tex, px.data(), w, h);
+    return tex;
+}
+
+void RenderContext::dropFiltered(FilterTex& e) {
+    destroyTexture(e.tex);
+    e.tex = nullptr;
+    for (auto& [k, halo] : e.halos) destroyTexture(halo.tex);
+    e.halos.clear();
+}
+
+std::size_t RenderContext::filterPicturesKept() const {
+    std::size_t n = 0;
+    for (auto& [k, e] : _filtered) n += (e.tex ? 1 : 0) + e.halos.size();
+    return n;
+}
+
 void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, double alpha) {
     // Bake the subtree with its filters in its own axes at the shown scale (rounded up to a
     // quarter octave), then draw the bake under the full transform: an object that moves,
@@ -440,26 +531,44 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     }
     Rect b = obj.contentBounds().transformed(m);
     if (b.empty()) return;
-    int bx = static_cast<int>(std::floor(b.x - pad)), by = static_cast<int>(std::floor(b.y - pad));
-    int w = static_cast<int>(std::ceil(b.x + b.w + pad)) - bx, h = static_cast<int>(std::ceil(b.y + b.h + pad)) - by;
+    // The content is read back tight; the filters work on a canvas padded for their reach, the
+    // pad rounded up so that a tweened blur seldom changes the canvas.
+    int cbx = static_cast<int>(std::floor(b.x - 2)), cby = static_cast<int>(std::floor(b.y - 2));
+    int cw = static_cast<int>(std::ceil(b.x + b.w + 2)) - cbx, ch = static_cast<int>(std::ceil(b.y + b.h + 2)) - cby;
+    int padQ = static_cast<int>(std::ceil(pad / 16)) * 16;
+    int bx = cbx - padQ, by = cby - padQ, w = cw + 2 * padQ, h = ch + 2 * padQ;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
 
     // Its own transform and alpha are applied when the bake is drawn, not baked in.
     double ox = obj._x, oy = obj._y, oa = obj._alpha, orot = obj._rotation, osx = obj._scaleX, osy = obj._scaleY;
     obj._x = obj._y = obj._rotation = 0;
     obj._alpha = obj._scaleX = obj._scaleY = 1;
-    std::size_t sig = obj.drawSignature() ^ (filterHash(obj.filters()) * 31);
+    std::size_t contentSig = obj.drawSignature();
     obj._x = ox;
     obj._y = oy;
     obj._alpha = oa;
     obj._rotation = orot;
     obj._scaleX = osx;
     obj._scaleY = osy;
-    sig = sig * 1315423911u ^ std::hash<double>{}(s);
+    contentSig = contentSig * 1315423911u ^ std::hash<double>{}(s) ^ (static_cast<std::size_t>(cbx) << 20) ^
+                 (static_cast<std::size_t>(cby) << 40);
+
+    // A closing outer glow is drawn from a halo of its own; the filters before it make the base.
+    const auto& filters = obj.filters();
+    const GlowFilter* glow = nullptr;
+    if (!filters.empty())
+        if (auto* g = std::get_if<GlowFilter>(&filters.back()); g && !g->inner) glow = g;
+    const std::size_t nBase = filters.size() - (glow ? 1 : 0);
+    std::size_t baseSig =
+        (contentSig ^ (filterHash(std::vector<Filter>(filters.begin(), filters.begin() + static_cast<long>(nBase))) * 31)) *
+            1099511628211ULL ^
+        static_cast<std::size_t>(padQ);
+    if (baseSig == 0) baseSig = 1;
+
     auto& e = _filtered[&obj];
     e.lastUse = _frame;
-    if (!e.tex || e.signature != sig || e.w != w || e.h != h) {
-        SDL_Texture* target = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (e.content.empty() || e.contentSig != contentSig || e.cw != cw || e.ch != ch) {
+        SDL_Texture* target = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, cw, ch);
         if (!target) return;
         SDL_Texture* prev = SDL_GetRenderTarget(_r);
         SDL_Rect prevClip;
@@ -470,71 +579,56 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
         SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
         SDL_RenderClear(_r);
-        Matrix local = Matrix::translate(-bx, -by) * m;
-        const auto& filters = obj.filters();
-        obj.renderContent(*this, local, 1.0);
-        std::vector<std::uint32_t> raw(static_cast<std::size_t>(w) * h);
-        SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_RGBA32, raw.data(), w * 4);
+        obj.renderContent(*this, Matrix::translate(-cbx, -cby) * m, 1.0);
+        e.content.assign(static_cast<std::size_t>(cw) * ch, 0);
+        SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_RGBA32, e.content.data(), cw * 4);
+        ++_readBacks;
         SDL_SetRenderTarget(_r, prev);
         if (clipped) SDL_RenderSetClipRect(_r, &prevClip);
         SDL_DestroyTexture(target);
-
-        // Work in premultiplied floats; blending onto a clear target already premultiplied the colour.
-        std::vector<float> px(raw.size() * 4);
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            auto* c = reinterpret_cast<const Uint8*>(&raw[i]);
-            for (int k = 0; k < 4; ++k) px[i * 4 + k] = c[k] / 255.f;
-        }
-        for (auto& f : filters) {
-            if (auto* cm = std::get_if<ColorMatrixFilter>(&f)) {
-                const auto& M = cm->m;
-                for (std::size_t i = 0; i < raw.size(); ++i) {
-                    float* p = &px[i * 4];
-                    float a = p[3];
-                    if (a <= 0) continue;
-                    double r = p[0] / a * 255, g = p[1] / a * 255, bl = p[2] / a * 255, al = a * 255;
-                    double o[4];
-                    for (int row = 0; row < 4; ++row)
-                        o[row] = M[row * 5] * r + M[row * 5 + 1] * g + M[row * 5 + 2] * bl + M[row * 5 + 3] * al +
-                                 M[row * 5 + 4];
-                    float na = static_cast<float>(std::clamp(o[3], 0.0, 255.0) / 255.0);
-                    for (int k = 0; k < 3; ++k) p[k] = static_cast<float>(std::clamp(o[k], 0.0, 255.0) / 255.0) * na;
-                    p[3] = na;
-                }
-            } else if (auto* g = std::get_if<GlowFilter>(&f)) {
-                if (!g->inner)
-                    shadowUnder(px, w, h, g->color, g->alpha, g->blurX * scaleOf(m), g->blurY * scaleOf(m),
-                                g->strength, 0, 0);
-            } else if (auto* bl = std::get_if<BlurFilter>(&f)) {
-                boxBlur(px, w, h, 4, static_cast<int>(bl->blurX * scaleOf(m)), static_cast<int>(bl->blurY * scaleOf(m)));
-            } else if (auto* d = std::get_if<DropShadowFilter>(&f)) {
-                double rad = d->angle * 3.14159265358979 / 180;
-                int dx = static_cast<int>(std::lround(std::cos(rad) * d->distance * scaleOf(m)));
-                int dy = static_cast<int>(std::lround(std::sin(rad) * d->distance * scaleOf(m)));
-                shadowUnder(px, w, h, d->color, d->alpha, d->blurX * scaleOf(m), d->blurY * scaleOf(m), d->strength,
-                            dx, dy);
-            }
-        }
-        // Back to straight alpha for the blend of the final draw.
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            float* p = &px[i * 4];
-            auto* c = reinterpret_cast<Uint8*>(&raw[i]);
-            float a = std::clamp(p[3], 0.f, 1.f);
-            for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(a > 0 ? std::clamp(p[k] / a, 0.f, 1.f) * 255.f + 0.5f : 0);
-            c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
-        }
-        if (e.tex && (e.w != w || e.h != h)) {
-            destroyTexture(e.tex);
-            e.tex = nullptr;
-        }
-        if (!e.tex) e.tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(e.tex, nullptr, raw.data(), w * 4);
-        keepPixels(e.tex, raw.data(), w, h);
-        e.signature = sig;
+        e.contentSig = contentSig;
+        e.cw = cw;
+        e.ch = ch;
+        e.baseSig = 0;
+    }
+    if (e.baseSig != baseSig || !e.tex) {
+        std::vector<float> px = premultipliedOf(e.content, cw, ch, w, h, padQ);
+        applyFilters(px, w, h, filters.data(), filters.data() + nBase, s);
+        e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
+        for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
+        e.tex = uploadRgba(e.tex, straightOf(px), w, h);
+        e.baseSig = baseSig;
         e.w = w;
         e.h = h;
     }
-    drawTexture(e.tex, Rect{bx / s, by / s, w / s, h / s}, shown, alpha);
+    Rect dst{bx / s, by / s, w / s, h / s};
+    if (glow && glow->alpha > 0 && glow->strength > 0) {
+        // The halo depends on the blur radius the box blur uses, the strength and the colour;
+        // the glow's alpha only scales it, so it is drawn, not baked.
+        int rx = static_cast<int>(glow->blurX * s) / 2, ry = static_cast<int>(glow->blurY * s) / 2;
+        auto key = std::make_tuple(baseSig, rx, ry, glow->strength, glow->color);
+        auto& halo = e.halos[key];
+        if (!halo.tex) {
+            std::vector<float> a = e.baseAlpha;
+            boxBlur(a, w, h, 1, rx * 2, ry * 2);
+            std::vector<std::uint32_t> raw(a.size());
+            auto strength = static_cast<float>(glow->strength);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                // Under the base as the glow lies under the image: only where the base lets it through.
+                float ga = std::min(1.f, a[i] * strength) * (1 - e.baseAlpha[i]);
+                auto* c = reinterpret_cast<Uint8*>(&raw[i]);
+                c[0] = static_cast<Uint8>((glow->color >> 16) & 0xFF);
+                c[1] = static_cast<Uint8>((glow->color >> 8) & 0xFF);
+                c[2] = static_cast<Uint8>(glow->color & 0xFF);
+                c[3] = static_cast<Uint8>(ga * 255.f + 0.5f);
+            }
+            halo.tex = uploadRgba(nullptr, raw, w, h);
+            ++_halosBaked;
+        }
+        halo.lastUse = _frame;
+        drawTexture(halo.tex, dst, shown, alpha * std::min(1.0, glow->alpha));
+    }
+    drawTexture(e.tex, dst, shown, alpha);
 }
 
 void RenderContext::endFrame() {
@@ -547,10 +641,21 @@ void RenderContext::endFrame() {
         } else ++it;
     }
     for (auto it = _filtered.begin(); it != _filtered.end();) {
-        if (stale(it->second.lastUse, 2)) {
-            destroyTexture(it->second.tex);
+        // A pulse takes its filter off between beats: its bakes wait for the next one a while.
+        if (stale(it->second.lastUse, HALO_FRAMES)) {
+            dropFiltered(it->second);
             it = _filtered.erase(it);
-        } else ++it;
+            continue;
+        }
+        // Halos of a pulse come round again every couple of seconds; older ones go.
+        auto& halos = it->second.halos;
+        for (auto h = halos.begin(); h != halos.end();) {
+            if (stale(h->second.lastUse, HALO_FRAMES)) {
+                destroyTexture(h->second.tex);
+                h = halos.erase(h);
+            } else ++h;
+        }
+        ++it;
     }
     for (auto it = _pixels.begin(); it != _pixels.end();) {
         if (stale(it->second.lastUse, 2)) {

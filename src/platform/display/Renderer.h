@@ -57,6 +57,10 @@ public:
 
     // Drops cached textures of objects that no longer exist and stale rasterisations.
     void endFrame();
+    // Work done for filters so far: read-backs of rendered content, glow halos blurred.
+    std::size_t readBacks() const { return _readBacks; }
+    std::size_t halosBaked() const { return _halosBaked; }
+    std::size_t filterPicturesKept() const;
 
 private:
     SDL_Texture* pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
@@ -92,13 +96,26 @@ private:
     };
     std::map<std::tuple<std::string, int, bool, std::uint32_t>, TextTex> _texts;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
+    // A filtered object: its content read back once, the filters before a closing outer glow
+    // applied on the CPU, and the glow's halo baked per blur radius (the glow's alpha is drawn,
+    // not baked), so a pulsing glow costs no read-back and no new texture once its halos exist.
     struct FilterTex {
         SDL_Texture* tex = nullptr;
-        std::size_t signature = 0;
-        double x = 0, y = 0;
-        int w = 0, h = 0;
+        std::size_t contentSig = 0, baseSig = 0;
+        int cw = 0, ch = 0, w = 0, h = 0;
+        std::vector<std::uint32_t> content;  // RGBA of the unfiltered content
+        std::vector<float> baseAlpha;        // coverage of the filtered base, for halos
+        struct Halo {
+            SDL_Texture* tex = nullptr;
+            std::uint64_t lastUse = 0;
+        };
+        std::map<std::tuple<std::size_t, int, int, double, std::uint32_t>, Halo> halos;
         std::uint64_t lastUse = 0;
     };
+    void dropFiltered(FilterTex& e);
+    SDL_Texture* uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h);
+    std::size_t _readBacks = 0, _halosBaked = 0;
+    static constexpr std::uint64_t HALO_FRAMES = 180;
     std::unordered_map<const void*, FilterTex> _filtered;
     struct PixTex {
         SDL_Texture* tex = nullptr;

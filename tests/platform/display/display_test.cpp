@@ -219,3 +219,32 @@ TEST_F(DisplayTest, RendersPicturesTextAndFiltersIntoTheFrame) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
 }
+
+// A pulsing glow (alpha and blur tweened, as on the menu) reads its content back once, bakes each
+// halo once however often the pulse comes round, and keeps its pictures only while they are used.
+TEST_F(DisplayTest, PulsingGlowBakesOnceAndFreesItsPicturesAfterwards) {
+    auto a = stage().addChild(box(100, 100, 80, 40));
+    auto& rc = app->renderer();
+    frames(1);
+    std::size_t reads0 = rc.readBacks(), halos0 = rc.halosBaked();
+    auto pulse = [&] {
+        tween::glow(a, 1.0, {.color = 0x6633CC, .alpha = 0.8, .blurX = 20, .blurY = 20, .remove = true});
+        advanceMs(2000);
+    };
+    pulse();
+    std::size_t halosFirst = rc.halosBaked() - halos0;
+    EXPECT_EQ(rc.readBacks() - reads0, 1u);
+    EXPECT_GT(halosFirst, 3u);
+    EXPECT_LE(halosFirst, 12u);  // one per blur radius, not one per frame
+    pulse();
+    pulse();
+    EXPECT_EQ(rc.readBacks() - reads0, 1u);
+    EXPECT_EQ(rc.halosBaked() - halos0, halosFirst);
+    // A new look of the content is read back again.
+    a->graphics().drawRect(0, 0, 10, 10);
+    pulse();
+    EXPECT_EQ(rc.readBacks() - reads0, 2u);
+    EXPECT_GT(rc.filterPicturesKept(), 0u);  // waiting for the next beat
+    advanceMs(3100);
+    EXPECT_EQ(rc.filterPicturesKept(), 0u);
+}
