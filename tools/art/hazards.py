@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the art of the rocket, mechanism and city runs (endless levels 2 to 4) and of their hazards:
-rocket, smoke puff, debris, gear wheel and its remains, turning beam, girder, chain link,
+rocket, smoke puff, gear wheel, turning beam, girder, chain link,
 weight, the rival car's front wheel, and the backdrops, strips and ground of the three runs.
 
 usage: tools/art/hazards.py [--out assets/images]
@@ -59,31 +59,6 @@ def smoke():
     return p
 
 
-@register
-def box_struck():
-    """A struck debris box: a split crate, drawn at 8 x 6."""
-    p = Pic("BoxDesImg2", 16, 12, (8, 6))
-    p.add(poly([(1, 2), (7, 1), (8, 11), (1, 11)], "#c8924a", "#5a3a18", 1))
-    p.add(poly([(9, 3), (15, 1), (15, 11), (9, 11)], "#b07a38", "#5a3a18", 1))
-    p.add(line(2, 6, 7, 5, "#7a5228", 1))
-    return p
-
-
-@register
-def stone_burst():
-    """Chips flying apart; shown about as large as the piece that burst."""
-    p = Pic("StoneDes2Img", 24, 24, (12, 12))
-    rnd = random.Random(5)
-    for i in range(7):
-        a = 2 * math.pi * i / 7 + rnd.uniform(-0.3, 0.3)
-        r = rnd.uniform(6, 10)
-        x, y = 12 + r * math.cos(a), 12 + r * math.sin(a)
-        s = rnd.uniform(2, 3.5)
-        p.add(poly([(x - s, y), (x, y - s), (x + s, y + s * 0.4)], rnd.choice(["#c8924a", "#8a6030", "#e0b070"]),
-                   "#4a2a10", 0.6))
-    return p
-
-
 def gear(p, cx, cy, r_out, r_in, teeth, wood, dark, spokes=6):
     d = []
     for i in range(teeth * 2):
@@ -110,24 +85,6 @@ def gearwheel():
     p = Pic("GearwheelImg1", 120, 120, (60, 60))
     wood = p.rad(60, 60, 60, [(0, "#e8b878"), (0.7, "#c08444"), (1, "#8a5a28")], user=True)
     gear(p, 60, 60, 59, 49, 16, wood, "#4a2c10")
-    return p
-
-
-@register
-def gear_remains():
-    """A smashed gear: split planks and teeth."""
-    p = Pic("MetalDesImg", 130, 130, (65, 65))
-    rnd = random.Random(9)
-    for i in range(9):
-        a = 2 * math.pi * i / 9 + rnd.uniform(-0.2, 0.2)
-        r = rnd.uniform(26, 52)
-        x, y = 65 + r * math.cos(a), 65 + r * math.sin(a)
-        w, h = rnd.uniform(14, 26), rnd.uniform(7, 11)
-        rot = math.degrees(a) + rnd.uniform(-30, 30)
-        p.add('<g transform="translate(%s,%s) rotate(%s)">%s%s</g>' % (
-            f(x), f(y), f(rot), poly([(-w / 2, -h / 2), (w / 2, -h / 2 + 2), (w / 2 - 3, h / 2), (-w / 2, h / 2)],
-                                     "#c08444", "#4a2c10", 1.5), line(-w / 2 + 2, 0, w / 2 - 3, 1, "#8a5a28", 1)))
-    p.add(circle(65, 65, 12, "#6b6f76", "#2a2c30", 2))
     return p
 
 
