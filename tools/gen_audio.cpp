@@ -752,6 +752,20 @@ std::vector<Note> phrase(const std::string& text, double startStep) {
     return out;
 }
 
+// ---- photo picker ----
+
+// The photo picker's check box: a dry double click, the latch and its catch.
+Mono soundChekClick() {
+    Mono a = uiClick(61, 0.05, 2600.0, 1900.0, 0.8);
+    Mono b = uiClick(62, 0.06, 1500.0, 1100.0, 0.9);
+    const std::size_t gap = static_cast<std::size_t>(0.035 * SR);
+    Mono m(gap + b.size(), 0.0f);
+    for (std::size_t i = 0; i < a.size() && i < m.size(); ++i) m[i] += a[i];
+    for (std::size_t i = 0; i < b.size(); ++i) m[gap + i] += 0.8f * b[i];
+    finish(m, 0.001, 0.01);
+    return m;
+}
+
 Mono kick(double punch) {
     Osc o;
     Rng rng(301);
@@ -1169,6 +1183,7 @@ int main(int argc, char** argv) {
         {"SoundGuard", soundGuard()},     {"SoundDanger1", soundDanger1()},   {"SoundDying", soundDying()},
         {"SoundPurchase", soundPurchase()}, {"SoundTuning", soundTuning()},   {"EngRevMP3", engRevMP3()},
         {"CarDoorMP3", carDoorMP3()},     {"SoundCar10", electricEngine(3.5)},
+        {"SoundChekClick", soundChekClick()},
     };
     for (const auto& [name, engine] : engines) sounds.emplace_back(name, engineSound(engine));
 
