@@ -343,12 +343,11 @@ void Drovetta::btCarsClickH() {
 }
 
 void Drovetta::fotoLClickHandler() {
-#ifdef DROVETTA_HAS_FOTO_LEVELS
     if (_fotoLevels) return;
     _fotoLevels = std::make_shared<FotoLevels>(_numAvto);
+    _fotoLevels->name = "fotoLevels";
     addChild(_fotoLevels);
     removeLevelButtons();
-#endif
 }
 
 void Drovetta::onKeyDown(pf::Event& e) {

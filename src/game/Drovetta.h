@@ -13,13 +13,9 @@
 
 #include "Avto.h"
 #include "other/CarPreview.h"
+#include "other/FotoLevels.h"
 #include "other/MenuCars.h"
 #include "other/MenuForLevels2.h"
-
-#if __has_include("other/FotoLevels.h")
-#include "other/FotoLevels.h"
-#define DROVETTA_HAS_FOTO_LEVELS 1
-#endif
 
 namespace pf {
 class App;
@@ -83,7 +79,7 @@ private:
     std::shared_ptr<pf::Sprite> _level;
     std::shared_ptr<MenuCars> _carsMenu;
     std::shared_ptr<MenuForLevels2> _clsLevels2;
-    std::shared_ptr<pf::Sprite> _fotoLevels;
+    std::shared_ptr<FotoLevels> _fotoLevels;
     std::shared_ptr<GameExit> _gExit;
     std::shared_ptr<MenuMusic> _menuMusic;
     std::shared_ptr<pf::Sprite> _btnLevels1, _btnLevels2;
