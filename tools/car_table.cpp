@@ -7,6 +7,7 @@
 //   --trace      prints the carcase's state four times a second
 //   --keep-going runs all the frames, also past the finish
 //   --stats      prints the median update and render time per frame
+//   --shot-every S  also writes DIR/level<N>_car<C>_<t>s.png every S game seconds
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     bool stats = false, trace = false;
     int traceEvery = 15;
     bool keepGoing = false;
+    double shotEvery = 0;
     unsigned long seed = 12345;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = std::strtoul(next().c_str(), nullptr, 10);
         else if (a == "--trace") trace = true;
         else if (a == "--keep-going") keepGoing = true;
+        else if (a == "--shot-every") shotEvery = std::atof(next().c_str());
         else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
             std::fprintf(stderr, "usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats] [--trace] [--trace-every N] [--seed S] [--keep-going]\n");
@@ -126,6 +129,10 @@ int main(int argc, char** argv) {
                                                                    : "other body";
                     std::printf("      %s %-10s (%8.1f, %8.1f)\n", part.joint ? "joint  " : "contact", who, part.j.x, part.j.y);
                 }
+            }
+            if (!shots.empty() && shotEvery > 0 && frame % static_cast<int>(shotEvery * 60) == 0) {
+                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_" +
+                                   std::to_string(frame / 60) + "s.png");
             }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());

@@ -125,15 +125,14 @@ TEST_F(LevelTest, StarterCarFinishesLevels1And2OnGasAlone) {
     }
 }
 
-TEST_F(LevelTest, FactoryBuildsLevels1To3Only) {
-    for (int n = 1; n <= 3; ++n) {
+TEST_F(LevelTest, FactoryBuildsTheOrdinaryLevels) {
+    for (int n : {1, 2, 3, 5}) {
         auto l = std::dynamic_pointer_cast<LevelTemplate>(createLevel(n, 1));
         ASSERT_NE(l, nullptr) << n;
         EXPECT_EQ(l->params().hudLevel, n);
         EXPECT_EQ(l->numAvto(), 1);
     }
     EXPECT_EQ(createLevel(0, 1), nullptr);
-    EXPECT_EQ(createLevel(5, 1), nullptr);
     EXPECT_EQ(createLevel(21, 1), nullptr);
 }
 

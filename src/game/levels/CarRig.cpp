@@ -97,7 +97,7 @@ void CarRig::build() {
 
     _carcase = Body::create(BodyType::Dynamic, 200, carY);
     _carcase->addShape(
-        Shape::box(_carcaseImg->width() - _p.carcaseWidthLess, _carcaseImg->height() / 1.2, Material::wood()));
+        Shape::box(_carcaseImg->width() / _p.carcaseWidthDivisor - _p.carcaseWidthLess, _carcaseImg->height() / 1.2, Material::wood()));
     _carcase->setMass(_avto->getCarMass());
     _space->add(_carcase);
 

@@ -21,6 +21,7 @@ struct CarRigParams {
     double driverStartY = 450 / 1.4 - 80;
     double driverBoxDivisor = 1.4;   // driver box: picture width / 1.4 by height / this
     double carcaseWidthLess = 10;    // carcase box: picture width less this, by height / 1.2
+    double carcaseWidthDivisor = 1;  // ...the picture width divided by this first
     double driverJointFrequency = 6;
     double driverJointDamping = 0.5;
     std::optional<double> wheelJointFrequency;  // none: the engine's default

@@ -4,12 +4,20 @@
 #include "levels/Level1.h"
 #include "levels/Level2.h"
 #include "levels/Level3.h"
+#include "levels/Level5.h"
+#include "levels/Level6.h"
+#include "levels/Level7.h"
+#include "levels/Level8.h"
 
 std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
     static const LevelTable levels{
         {1, makeLevel<Level1>},
         {2, makeLevel<Level2>},
         {3, makeLevel<Level3>},
+        {5, makeLevel<Level5>},
+        {6, makeLevel<Level6>},
+        {7, makeLevel<Level7>},
+        {8, makeLevel<Level8>},
     };
     return buildLevel(levels, levelNumber, carNumber);
 }

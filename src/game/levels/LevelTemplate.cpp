@@ -52,9 +52,11 @@ pf::Timer& LevelTemplate::levelTimer(double delayMs, std::function<void()> onTic
 void LevelTemplate::build() {
     _containerWorld = addChild(std::make_shared<pf::Sprite>());
     _backImg = _containerWorld->addChild(std::make_shared<pf::Bitmap>(_params.background));
+    _backImg->setY(_params.backgroundY);
     _space = pf::phys::Space::create({0.0, 900.0});
     _massBody.clear();
     _massImg.clear();
+    _chestSet = std::make_unique<ChestSet>(_space, [this](const pf::DisplayObjectPtr& img) { worldAdd(img); });
     if (!_params.hudLast) _buttons = addChild(std::make_shared<Buttons>(_params.hudLevel));
     if (_params.driveTick) {
         _tick = std::make_unique<pf::Timer>(DRIVE_TICK_MS);
@@ -96,7 +98,15 @@ void LevelTemplate::wallBody() {
 
 void LevelTemplate::wallPicture() { post(0, 356, 10, 90); }
 
-void LevelTemplate::finishMarker() { worldPicture("FinImg")->setPosition(finishLineX(), 365); }
+void LevelTemplate::finishMarker(double y) { worldPicture("FinImg")->setPosition(finishLineX(), y); }
+
+const plank::Track& LevelTemplate::plankTrack(const plank::TrackParams& p) {
+    // One stream per level, from the game's seed: the course is the same whatever else drew.
+    if (!_courseDice) _courseDice = std::make_unique<plank::CourseRandom>(static_cast<std::uint64_t>(_params.hudLevel));
+    _track = plank::lay(p, [this] { return _courseDice->next(); }, _space);
+    worldAdd(_track.layer);
+    return _track;
+}
 
 BodyPtr LevelTemplate::staticPlank(double x, double y, double w, double r, double picH) {
     auto plank = Body::create(BodyType::Static, x + w / 2, y + 2);
@@ -152,6 +162,15 @@ void LevelTemplate::runBoxRule(const BoxRule& rule) {
     ::runBoxRule(rule, boxSlots(), boxWorld(), [this](std::size_t i) { return _massBody[i]->crush(); });
 }
 
+void LevelTemplate::setTrees(pf::DisplayObjectPtr trees) {
+    _trees = std::move(trees);
+    parallax(_trees, {0, _params.treeK2, _params.treeB2});
+}
+
+void LevelTemplate::parallax(const pf::DisplayObjectPtr& layer, Parallax x, std::optional<Parallax> y) {
+    _parallax.push_back({layer, x, y});
+}
+
 void LevelTemplate::follow(const BodyPtr& body, const pf::DisplayObjectPtr& img) {
     placeOn(*img, *body);
     _props.emplace_back(body, img);
@@ -161,6 +180,7 @@ void LevelTemplate::refreshImg() {
     if (!_car) return;
     _car->refreshImg();
     for (auto& [body, img] : _props) placeOn(*img, *body);
+    _chestSet->refreshImg();
     for (std::size_t i = 0; i < _massBody.size() && i < _massImg.size(); ++i)
         if (_massBody[i]) placeOn(*_massImg[i], *_massBody[i]);
 }
@@ -172,6 +192,8 @@ void LevelTemplate::enterFrameHandler() {
     _space->step();
     refreshImg();
     if (!_massBody.empty()) refreshBox();
+    if (_car) _chestSet->refresh(_car->carcaseImg());
+    levelRules();
     // Every car's wheels start 50 px either side of the carcase's x and 80 px under it, wherever
     // its anchors are (car 13's lie 102 px out and 60 px down), so in its first frames, still in
     // the air, the soft joints yank the wheels out sideways and the carcase reads the pull of both
@@ -180,15 +202,20 @@ void LevelTemplate::enterFrameHandler() {
     if (_car && !_params.driveTick) _car->drive(_buttons.get());
 
     if (_car) {
-        const double cx = _car->carcaseImg()->x();
+        const double cx = _car->carcaseImg()->x(), cy = _car->carcaseImg()->y();
         _containerWorld->setX(-(cx - 200));
-        if (_params.verticalCamera) _containerWorld->setY(-(_car->carcaseImg()->y() - 260));
+        if (_params.verticalCamera) _containerWorld->setY(-(cy - 260));
         _backImg->setX((cx - _params.parallaxA) * _params.parallaxK);
-        if (_trees) _trees->setX(cx * _params.treeK2 + _params.treeB2);
+        if (_params.backgroundParallaxY) _backImg->setY(_params.backgroundParallaxY->at(cy));
+        for (auto& l : _parallax) {
+            l.layer->setX(l.x.at(cx));
+            if (l.y) l.layer->setY(l.y->at(cy));
+        }
     }
 
+    // Under the result panel there is nothing left to try again for: only Menu leads on.
     if (_buttons && _buttons->getIsRestart()) {
-        restartLevel();
+        if (!_finishDone) restartLevel();
         _buttons->setIsRestart(false);
     }
     if (_buttons && _buttons->getIsMenu()) {
@@ -213,11 +240,11 @@ void LevelTemplate::finishLineTest() {
     if (_finishDone || !_car) return;
     if (_car->wheel1Img()->x() < finishLineX()) return;
     _finishDone = true;
-    if (_params.car.damage) {
-        _massBody.clear();
-        _massImg.clear();
-        _massBroken.clear();
-    }
+    // The loose objects' and chests' hooks stop with the emptied space.
+    _massBody.clear();
+    _massImg.clear();
+    _massBroken.clear();
+    _chestSet->stop();
     _space->clear();
     if (_buttons) _buttons->finish();
 }
@@ -232,6 +259,9 @@ void LevelTemplate::deleteImages() {
     for (auto& img : _attemptImgs) pf::tween::killTweensOf(img.get());
     _attemptImgs.clear();
     _trees.reset();
+    _parallax.clear();
+    _chestSet->clear();
+    _track = {};
     _props.clear();
     _massImg.clear();
     _massBody.clear();

@@ -10,11 +10,19 @@
 #include "Buttons.h"
 #include "levels/BoxRule.h"
 #include "levels/CarRig.h"
+#include "levels/ChestSet.h"
+#include "levels/PlankTrack.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/physics/PivotJoint.h"
 #include "platform/physics/Space.h"
 #include "platform/time/Timer.h"
+
+// A layer that moves with the car: coordinate = (carcase picture coordinate - a) * k + b.
+struct Parallax {
+    double a = 0, k = 0, b = 0;
+    double at(double carcase) const { return (carcase - a) * k + b; }
+};
 
 // What tells one ordinary level from another: its course size, car set-up, camera, drive law and
 // damage model. Each level states only the values that differ from these.
@@ -25,6 +33,8 @@ struct LevelParams {
     double groundThickness = 80;
     CarRigParams car;
     double parallaxA = 250, parallaxK = 0.95;   // background x = (carcase x - a) * k
+    double backgroundY = 0;
+    std::optional<Parallax> backgroundParallaxY;  // none: the background's y stays
     double treeK2 = 0, treeB2 = 0;              // tree layer x = carcase x * k2 + b2
     bool verticalCamera = false;
     bool driveTick = false;          // the car's drive law runs on the 80 ms tick, not every frame
@@ -95,6 +105,8 @@ protected:
     virtual void tickWork() {}
     // Whether the damage hook runs this frame.
     virtual bool damageGateOpen() const { return !_massBody.empty(); }
+    // The level's own per-frame rules, after the box and chest hooks and before the drive law.
+    virtual void levelRules() {}
     // After the car's damage model ran (also when it counted nothing).
     virtual void afterCarDamage(const damage::Outcome&) {}
     // On return to the menu, before the space is cleared and the pictures go.
@@ -109,7 +121,9 @@ protected:
     void groundStrip(const std::string& picture, double stretchToWidth = 0);
     void wallBody();
     void wallPicture();
-    void finishMarker();
+    void finishMarker(double y = 365);
+    // This attempt's plank hills from the level's own course dice; their layer goes into the world.
+    const plank::Track& plankTrack(const plank::TrackParams& p);
     // A static plank: box w x 4 whose top-left corner is (x, y), turned by r about its centre,
     // with a DskImg picture w x picH.
     pf::phys::BodyPtr staticPlank(double x, double y, double w, double r, double picH = 10);
@@ -132,9 +146,27 @@ protected:
     // A named prop whose picture follows its body.
     void follow(const pf::phys::BodyPtr& body, const pf::DisplayObjectPtr& img);
     // The tree layer, moved by its parallax; already added to the world by the caller.
-    void setTrees(pf::DisplayObjectPtr trees) { _trees = std::move(trees); }
+    void setTrees(pf::DisplayObjectPtr trees);
+    // A layer of this attempt moved each frame with the car, in x and, if given, in y.
+    void parallax(const pf::DisplayObjectPtr& layer, Parallax x, std::optional<Parallax> y = {});
+    // A chest of this attempt; the chest hook runs every frame until it breaks or the finish.
+    ChestSet::Chest& addChest(const ChestRule& rule, double x, double y) { return _chestSet->add(rule, x, y); }
+    ChestSet& chestSet() { return *_chestSet; }
 
     pf::DisplayObjectPtr _trees;
+
+public:
+    struct ParallaxLayer {
+        pf::DisplayObjectPtr layer;
+        Parallax x;
+        std::optional<Parallax> y;
+    };
+    const std::vector<ParallaxLayer>& parallaxLayers() const { return _parallax; }
+    const ChestSet& chests() const { return *_chestSet; }
+    const pf::BitmapPtr& background() const { return _backImg; }
+    const plank::Track& track() const { return _track; }
+
+protected:
 
     static double degrees(double radians) { return CarRig::degrees(radians); }
     static void placeOn(pf::DisplayObject& img, const pf::phys::Body& body) { CarRig::placeOn(img, body); }
@@ -164,6 +196,10 @@ private:
     std::vector<pf::DisplayObjectPtr> _attemptImgs;  // world pictures of this attempt
     std::size_t _attemptPruneAt = 256;
     std::vector<std::unique_ptr<pf::Timer>> _levelTimers;
+    std::vector<ParallaxLayer> _parallax;            // this attempt's moving layers
+    std::unique_ptr<ChestSet> _chestSet;
+    std::unique_ptr<plank::CourseRandom> _courseDice;
+    plank::Track _track;
 
     bool _finishDone = false;
     std::unique_ptr<pf::Timer> _tick;

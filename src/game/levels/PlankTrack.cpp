@@ -83,7 +83,21 @@ double Track::topBetween(const TrackParams& p, double x0, double x1) const {
     return top;
 }
 
+namespace {
+std::optional<double>& forced() {
+    static std::optional<double> u;
+    return u;
+}
+}  // namespace
+
 CourseRandom::CourseRandom(std::uint64_t salt) : _gen(pf::Random::instance().streamSeed(salt)) {}
+
+double CourseRandom::next() {
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(_gen);
+    return forced() ? *forced() : u;
+}
+
+void CourseRandom::forceDraws(std::optional<double> u) { forced() = u; }
 
 void CulledLayer::addSpan(const pf::DisplayObjectPtr& child, double left, double right) {
     addChild(child);

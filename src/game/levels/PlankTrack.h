@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,7 +104,10 @@ Track lay(const TrackParams& p, const std::function<double()>& draw, const pf::p
 class CourseRandom {
 public:
     explicit CourseRandom(std::uint64_t salt);
-    double next() { return std::uniform_real_distribution<double>(0.0, 1.0)(_gen); }
+    double next();
+    // For the car table and tests: every course draw answers u (just under 1: the steepest
+    // hills); none: the dice again.
+    static void forceDraws(std::optional<double> u);
 
 private:
     std::mt19937_64 _gen;
