@@ -24,6 +24,23 @@ double clampAbs(double v, double limit) { return std::clamp(v, -limit, limit); }
 
 double nonNegative(double v) { return finite(v) && v > 0.0 ? v : 0.0; }
 
+// The least width of a convex polygon: over its edges, the farthest corner from the edge's line.
+double leastWidth(const cpShape* poly) {
+    const int n = cpPolyShapeGetCount(poly);
+    double least = INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const cpVect a = cpPolyShapeGetVert(poly, i);
+        const cpVect edge = cpvsub(cpPolyShapeGetVert(poly, (i + 1) % n), a);
+        const double len = cpvlength(edge);
+        if (!(len > 0.0)) continue;
+        const cpVect normal = cpvmult(cpvperp(edge), 1.0 / len);
+        double far = 0.0;
+        for (int j = 0; j < n; ++j) far = std::max(far, std::fabs(cpvdot(cpvsub(cpPolyShapeGetVert(poly, j), a), normal)));
+        least = std::min(least, far);
+    }
+    return least + 2.0 * cpPolyShapeGetRadius(poly);
+}
+
 }  // namespace
 
 namespace detail {
@@ -234,6 +251,7 @@ void Body::updateMass() {
     cog = weightSum > 0.0 ? cpvmult(cog, 1.0 / weightSum) : cpvzero;
     double unit = 0.0;
     double extent = 0.0;
+    double thin = shapes_.empty() ? 0.0 : INFINITY;
     for (const auto& rec : shapes_) {
         const double w = massSum > 0.0 ? rec->mass : rec->cp->massInfo.area;
         const cpShapeMassInfo& info = rec->cp->massInfo;
@@ -241,13 +259,16 @@ void Body::updateMass() {
         const Shape& s = rec->def;
         if (s.kind == Shape::Kind::Circle) {
             extent = std::max(extent, cpvdist(toCp(s.centre), cog));
+            thin = std::min(thin, 2.0 * s.radius);
         } else {
             for (const Vec2& v : s.vertices) extent = std::max(extent, cpvdist(toCp(v), cog));
+            thin = std::min(thin, leastWidth(rec->cp));
         }
     }
     shapeMass_ = massSum;
     unitMoment_ = unit;
     spinExtent_ = extent;
+    thinExtent_ = thin;
 
     const double m = mass();
     if (type_ == BodyType::Dynamic) {

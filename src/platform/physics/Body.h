@@ -104,6 +104,7 @@ private:
     double shapeMass_ = 0.0;
     double unitMoment_ = 0.0;     // moment of inertia per unit mass about the centre of mass
     double spinExtent_ = 0.0;     // farthest point of a non-round part from the centre of mass
+    double thinExtent_ = 0.0;     // least width of any one shape (0 without shapes)
     double gravScale_ = 1.0;      // gravity mass / mass, read by the velocity update
     bool fixed_ = false;
     Space* space_ = nullptr;      // set by the space while the body is in it

@@ -203,19 +203,24 @@ bool Space::sweepMeetsOthers(const Body& body) const {
     return q.found;
 }
 
+double Space::travelPerSubStep(const Body& body) {
+    const double own = kThinTravelShare * body.thinExtent_;
+    return own > 0.0 && own < kMaxTravelPerSubStep ? own : kMaxTravelPerSubStep;
+}
+
 int Space::plannedSubSteps() const {
     double need = 0.0;
-    const double covered = kBaseSubSteps * kMaxTravelPerSubStep;
     for (const BodyPtr& b : bodies_) {
         if (b->type_ == BodyType::Static) continue;
         const cpBody* c = b->cp_;
         const double travel = (cpvlength(c->v) + std::fabs(c->w) * b->spinExtent_) * kStepSeconds;
-        if (!(travel > covered) || !(travel > need)) continue;
+        const double subSteps = travel / travelPerSubStep(*b);
+        if (!(subSteps > kBaseSubSteps) || !(subSteps > need)) continue;
         if (!sweepMeetsOthers(*b)) continue;
-        need = travel;
+        need = subSteps;
     }
-    if (!(need > covered)) return kBaseSubSteps;
-    return static_cast<int>(std::clamp(std::ceil(need / kMaxTravelPerSubStep), double(kBaseSubSteps), double(kMaxSubSteps)));
+    if (!(need > kBaseSubSteps)) return kBaseSubSteps;
+    return static_cast<int>(std::clamp(std::ceil(need), double(kBaseSubSteps), double(kMaxSubSteps)));
 }
 
 void Space::rescaleWarmStart(double ratio) {

@@ -2,9 +2,10 @@
 // The physics space: bodies, their shapes and joints, stepped by exactly 1/60 s per call.
 //
 // Each step is split into sub-steps: 4 (the count the game's constants were measured with), more
-// when a body that is about to meet another shape would move more than kMaxTravelPerSubStep px in
-// one sub-step (Chipmunk has no continuous collision; this keeps fast bodies from passing through
-// thin planks). Bodies far from everything (falling without end) do not raise the count.
+// when a body that is about to meet another shape would move more than kMaxTravelPerSubStep px, or
+// more than kThinTravelShare of its own thinnest width, in one sub-step (Chipmunk has no continuous
+// collision; this keeps fast bodies, and thin ones, from passing through thin planks). Bodies far
+// from everything (falling without end) do not raise the count.
 //
 // Iteration is in insertion order everywhere and no wall clock or pointer order is used, so the same
 // inputs give bit-identical results.
@@ -30,6 +31,9 @@ public:
     static constexpr int kBaseSubSteps = 4;
     static constexpr int kMaxSubSteps = 64;
     static constexpr double kMaxTravelPerSubStep = 4.0;  // px
+    // A body's travel per sub-step is also kept under this share of its own thinnest width: a flat
+    // 14 x 2 piece then meets a plank before its middle has passed the plank's.
+    static constexpr double kThinTravelShare = 0.5;
     static constexpr int kIterations = 10;
 
     explicit Space(Vec2 gravity = {0.0, 900.0});
@@ -76,6 +80,8 @@ public:
     long long stepCount() const { return stepCount_; }
     // Sub-steps the next step would use, given the bodies' current velocities.
     int plannedSubSteps() const;
+    // The most a body may move in one sub-step, px.
+    static double travelPerSubStep(const Body& body);
 
 private:
     friend class Body;

@@ -179,6 +179,36 @@ TEST(FastBodies, DoNotPassThroughThinStaticOrKinematicShapes) {
     }
 }
 
+// Remains are flat 14 x 2 boxes: falling flat onto a 4 px plank, each one must stop on it whatever
+// its speed and wherever the step boundaries fall.
+TEST(FastBodies, ThinBodiesDoNotPassThroughAPlank) {
+    struct Fall {
+        double speed;   // at the start, downwards
+        double height;  // of the start above the plank's top
+    };
+    std::vector<Fall> falls;
+    for (double speed = 900; speed <= 2000; speed += 50)
+        for (double gap : {30.0, 31.3, 32.9, 34.1, 35.7}) falls.push_back({speed, gap});
+    for (double height = 400; height <= 700; height += 10) falls.push_back({0, height});
+    int through = 0;
+    for (const Fall& f : falls) {
+        Space space;
+        auto plank = Body::create(BodyType::Static, 0, 0);
+        plank->addShape(Shape::box(200, 4, Material::wood()));
+        space.add(plank);
+        auto piece = Body::create(BodyType::Dynamic, 0, -2 - 1 - f.height);
+        piece->addShape(Shape::box(14, 2, Material::steel()));
+        piece->setVelocity(0, f.speed);
+        space.add(piece);
+        run(space, 90);
+        if (piece->y() >= 0) {
+            ++through;
+            ADD_FAILURE() << "through at " << f.speed << " px/s from " << f.height << " px: y " << piece->y();
+        }
+    }
+    EXPECT_EQ(through, 0) << "of " << falls.size();
+}
+
 TEST(SubSteps, FourUnlessSomethingFastIsAboutToHitSomething) {
     Space space;
     addGround(space);
@@ -196,6 +226,18 @@ TEST(SubSteps, FourUnlessSomethingFastIsAboutToHitSomething) {
     EXPECT_EQ(space.plannedSubSteps(), 13);
     space.step();
     EXPECT_EQ(space.lastSubSteps(), 13);
+
+    // A thin one moves at most half its thinnest width a sub-step, whichever way it is turned:
+    // 2 px thick at 1200 px/s is 20 px a step, 20 sub-steps.
+    Space thin;
+    addGround(thin);
+    for (double turn : {0.0, 1.2}) {
+        auto chip = addBox(thin, 0, kGroundTop - 12, 14, 2);
+        chip->setRotation(turn);
+        chip->setVelocity(0, 1200);
+        EXPECT_EQ(thin.plannedSubSteps(), 20) << turn;
+        thin.remove(chip);
+    }
 }
 
 namespace {
