@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built game in a real window under Xvfb with software OpenGL and measures what a
 # player's machine pays: CPU (cores, from /proc/PID/stat) and peak memory (VmHWM) at the idle
-# main menu with its pulses, at the menu with nothing animating (the endless-levels tab) and while
-# driving level 1 with the gas held. Screenshots of the menu, the credits panel and level 1 go to
+# main menu with its pulses and between them (nothing animating), and while
+# driving level 1 with the gas held. 'Still' is the menu between its pulses, when nothing moves. Screenshots of the menu, the credits panel and level 1 go to
 # OUT_DIR.
 #
 #   tools/window_measure.sh [WIDTHxHEIGHT ...]     (default 1280x720 1024x768 1920x1080)
@@ -37,6 +37,20 @@ trap cleanup EXIT
 TCK=$(getconf CLK_TCK)
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 peak_mib() { awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+# Cores used over SECS seconds, sampled in quarter seconds: prints the mean and the mean of the
+# quietest tenth of the samples (the menu between its pulses, when nothing on it moves).
+measure_slices() {
+  local pid=$1 n i t0 t1 w0 w1 out=""
+  n=$(awk -v s="$SECS" 'BEGIN {print int(s * 4)}')
+  for ((i = 0; i < n; i++)); do
+    t0=$(cpu_ticks "$pid"); w0=$(date +%s.%N)
+    sleep 0.25
+    t1=$(cpu_ticks "$pid"); w1=$(date +%s.%N)
+    out="$out $(awk -v a="$t0" -v b="$t1" -v s="$w0" -v e="$w1" -v k="$TCK" 'BEGIN {printf "%.4f", (b - a) / k / (e - s)}')"
+  done
+  echo $out | tr ' ' '\n' | sort -n | awk '{v[NR] = $1; s += $1} END {q = int(NR / 10); if (q < 3) q = 3;
+    for (i = 1; i <= q; i++) t += v[i]; printf "%.3f %.3f", s / NR, t / q}'
+}
 # Cores used over SECS seconds.
 measure() {
   local pid=$1 t0 t1 w0 w1
@@ -69,13 +83,11 @@ for size in "${SIZES[@]}"; do
   click() { at "$1" "$2"; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; }
   shot() { xwd -root -silent | "$CONVERT" xwd:- "$OUT_DIR/$1-$size.png"; }
 
-  menu_pulse=$(measure "$GPID")
+  read -r menu_pulse menu_still <<<"$(measure_slices "$GPID")"
   shot menu
-  click 740 18; sleep 1; shot credits; click 740 18; sleep 0.5
-  click 300 410; sleep 2                       # endless-levels tab: nothing on the menu moves
-  menu_still=$(measure "$GPID")
-  shot menu-still
   peak_menu=$(peak_mib "$GPID")
+  click 740 18; sleep 1; shot credits; click 740 18; sleep 0.5
+  click 300 410; sleep 1.5; shot endless       # the endless-levels tab
   click 100 410; sleep 1                       # back to the level buttons
   at 670 285; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 2   # START: level 1
   at 720 424; xdotool mousedown 1; sleep 1     # gas held

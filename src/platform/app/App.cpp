@@ -211,8 +211,10 @@ void App::render() {
     SDL_Rect clip{0, 0, static_cast<int>(std::lround(Stage::WIDTH * _scale)),
                   static_cast<int>(std::lround(Stage::HEIGHT * _scale))};
     SDL_RenderSetClipRect(_sdl, &clip);
-    SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
-    SDL_RenderFillRect(_sdl, &clip);
+    if (!_stage->findCover(*_rc)) {
+        SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
+        SDL_RenderFillRect(_sdl, &clip);
+    }
     _stage->renderAll(*_rc);
     SDL_RenderSetClipRect(_sdl, nullptr);
     SDL_RenderPresent(_sdl);

@@ -40,6 +40,7 @@ public:
 
     const std::string& pictureName() const { return _name; }
     std::shared_ptr<BitmapData> bitmapData() const { return _data; }
+    const PictureInfo* picture() const { return _data ? nullptr : _pic; }
     Rect contentBounds() const override;
     bool hitContent(double lx, double ly) const override;
     std::size_t drawSignature() const override;

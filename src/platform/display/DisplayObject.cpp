@@ -174,6 +174,11 @@ std::size_t DisplayObject::drawSignature() const { return baseSignature(); }
 
 void DisplayObject::render(RenderContext& rc, const Matrix& parentM, double parentAlpha) {
     if (!_visible) return;
+    if (rc.underCover()) {
+        // Everything before the picture that paints the whole stage would be painted over.
+        if (this == rc.cover()) rc.reachCover();
+        else if (!rc.holdsCover(this)) return;
+    }
     double a = parentAlpha * std::clamp(_alpha, 0.0, 1.0);
     if (a <= 0) return;
     Matrix m = parentM * localMatrix();
@@ -324,7 +329,7 @@ void Sprite::render(RenderContext& rc, const Matrix& parentM, double parentAlpha
 }
 
 void Sprite::renderContent(RenderContext& rc, const Matrix& m, double alpha) {
-    if (_graphics) _graphics->render(rc, m, alpha);
+    if (_graphics && !rc.underCover()) _graphics->render(rc, m, alpha);
     auto kids = _children;  // a child's render never edits the tree, but stay safe
     for (auto& c : kids) c->render(rc, m, alpha);
 }

@@ -128,7 +128,6 @@ RenderContext::~RenderContext() {
 }
 
 SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
-    if (!_software) return SDL_CreateTextureFromSurface(_r, s);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return SDL_CreateTextureFromSurface(_r, s);
     SDL_Texture* tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
@@ -141,10 +140,11 @@ SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
                         static_cast<std::size_t>(rgba->w) * 4);
         SDL_UnlockSurface(rgba);
         SDL_UpdateTexture(tex, nullptr, px.data(), rgba->w * 4);
+        // Opaque pictures are copied without blending, which costs far less on every renderer.
         _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
             return reinterpret_cast<const Uint8*>(&p)[3] == 255;
         });
-        _kept[tex] = std::move(px);
+        if (_software) _kept[tex] = std::move(px);
     }
     SDL_FreeSurface(rgba);
     return tex;
@@ -191,9 +191,9 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
 
 void RenderContext::destroyTexture(SDL_Texture* tex) {
     if (!tex) return;
+    _opaque.erase(tex);
     if (_software) {
         _kept.erase(tex);
-        _opaque.erase(tex);
         for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
             SDL_DestroyTexture(it->second.tex);
             it = _faded.erase(it);
@@ -283,7 +283,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
             }
         }
         bool opaque = false;
-        if (_software && c.a == 255) {
+        if (c.a == 255) {
             auto o = _opaque.find(tex);
             opaque = o != _opaque.end() && o->second;
         }
@@ -347,6 +347,29 @@ SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale,
     tw = w;
     th = h;
     return tex;
+}
+
+bool RenderContext::picturePaintsStage(const PictureInfo& pic, const Matrix& m) {
+    if (!pic.found || m.b != 0 || m.c != 0) return false;
+    Point p0 = m.apply(-pic.originX, -pic.originY), p1 = m.apply(pic.width - pic.originX, pic.height - pic.originY);
+    const double eps = 1e-3, W = 800 * _stageScale, H = 450 * _stageScale;
+    if (std::min(p0.x, p1.x) > eps || std::min(p0.y, p1.y) > eps || std::max(p0.x, p1.x) < W - eps ||
+        std::max(p0.y, p1.y) < H - eps)
+        return false;
+    int tw = 0, th = 0;
+    SDL_Texture* tex = pictureTexture(pic, scaleOf(m), tw, th);
+    auto o = _opaque.find(tex);
+    return o != _opaque.end() && o->second;
+}
+
+void RenderContext::setCover(const DisplayObject* cover) {
+    _cover = cover;
+    _coverPath.clear();
+    for (const DisplayObject* o = cover; o; o = o->parent()) _coverPath.push_back(o);
+}
+
+bool RenderContext::holdsCover(const DisplayObject* o) const {
+    return std::find(_coverPath.begin(), _coverPath.end(), o) != _coverPath.end();
 }
 
 void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {

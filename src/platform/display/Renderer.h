@@ -55,6 +55,16 @@ public:
 
     void renderFiltered(DisplayObject& obj, const Matrix& m, double alpha);
 
+    // Whether the picture, drawn under m, fills the stage with no see-through pixel.
+    bool picturePaintsStage(const PictureInfo& pic, const Matrix& m);
+    // Drawing before `cover` (an object that paints the whole stage) is skipped: objects that are
+    // neither it nor hold it draw nothing until it is reached.
+    void setCover(const DisplayObject* cover);
+    const DisplayObject* cover() const { return _cover; }
+    bool underCover() const { return _cover != nullptr; }
+    bool holdsCover(const DisplayObject* o) const;
+    void reachCover() { _cover = nullptr; }
+
     // Drops cached textures of objects that no longer exist and stale rasterisations.
     void endFrame();
     // Work done for filters so far: read-backs of rendered content, glow halos blurred.
@@ -115,6 +125,8 @@ private:
     void dropFiltered(FilterTex& e);
     SDL_Texture* uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h);
     std::size_t _readBacks = 0, _halosBaked = 0;
+    const DisplayObject* _cover = nullptr;
+    std::vector<const DisplayObject*> _coverPath;
     static constexpr std::uint64_t HALO_FRAMES = 180;
     std::unordered_map<const void*, FilterTex> _filtered;
     struct PixTex {

@@ -1,5 +1,8 @@
 #include "platform/display/Stage.h"
 
+#include <algorithm>
+
+#include "platform/display/Bitmap.h"
 #include "platform/display/Renderer.h"
 
 namespace pf {
@@ -25,9 +28,38 @@ DisplayObject* Stage::hitTarget(double sx, double sy) {
     return h ? h : this;
 }
 
+namespace {
+void findCoverIn(DisplayObject& o, const Matrix& parentM, double parentAlpha, RenderContext& rc,
+                 const DisplayObject*& cover) {
+    if (!o.visible() || !o.filters().empty()) return;  // a filtered subtree is drawn from its bake
+    double a = parentAlpha * std::clamp(o.alpha(), 0.0, 1.0);
+    if (a < 1) return;  // nothing under a see-through subtree paints the stage whole
+    Matrix m = parentM * o.localMatrix();
+    if (auto* b = dynamic_cast<Bitmap*>(&o)) {
+        if (const PictureInfo* pic = b->picture(); pic && rc.picturePaintsStage(*pic, m)) cover = &o;
+        return;
+    }
+    if (Sprite* s = o.asSprite())
+        for (auto& c : s->children()) findCoverIn(*c, m, a, rc, cover);
+}
+}  // namespace
+
+const DisplayObject* Stage::findCover(RenderContext& rc) {
+    const DisplayObject* cover = nullptr;
+    Matrix b = rc.base();
+    findCoverIn(*this, b, 1.0, rc, cover);
+    // The overlay is drawn last; a cover there hides the whole stage under it.
+    const DisplayObject* over = nullptr;
+    findCoverIn(*_overlay, b, 1.0, rc, over);
+    if (over) cover = nullptr;  // rare: keep it simple and draw everything
+    rc.setCover(cover);
+    return cover;
+}
+
 void Stage::renderAll(RenderContext& rc) {
     Matrix b = rc.base();
     render(rc, b, 1.0);
+    rc.reachCover();
     _overlay->render(rc, b, 1.0);
 }
 

@@ -16,6 +16,9 @@ public:
     Sprite& overlay() { return *_overlay; }
     std::shared_ptr<Sprite> overlayPtr() { return _overlay; }
     DisplayObject* hitTarget(double sx, double sy) override;
+    // The topmost picture, drawn plainly, that paints the whole stage (null when none): nothing
+    // under it needs drawing. Set on rc for the next renderAll.
+    const DisplayObject* findCover(RenderContext& rc);
     void renderAll(RenderContext& rc);
 
     // The stage the running app (or test) uses.
