@@ -248,3 +248,47 @@ TEST_F(DisplayTest, PulsingGlowBakesOnceAndFreesItsPicturesAfterwards) {
     advanceMs(3100);
     EXPECT_EQ(rc.filterPicturesKept(), 0u);
 }
+
+// What lies under a picture that paints the whole stage is skipped, never what shows.
+TEST_F(DisplayTest, OnlyWhatAWholeStagePictureHidesIsSkipped) {
+    struct Case {
+        const char* what;
+        double coverAlpha, coverX;
+        bool filtered, underShows;
+    };
+    const Case cases[] = {
+        {"opaque and whole", 1, 0, false, false},
+        {"see-through", 0.5, 0, false, true},
+        {"moved off the left edge", 1, 30, false, true},
+        {"filtered", 1, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        stage().removeChildren();
+        auto under = stage().addChild(box(0, 0, 800, 450));  // red everywhere
+        auto holder = stage().addChild(std::make_shared<Sprite>());
+        auto cover = holder->addChild(std::make_shared<Bitmap>("Drovetta__Background"));
+        cover->setAlpha(c.coverAlpha);
+        cover->setX(c.coverX);
+        if (c.filtered) cover->setFilters({ColorMatrixFilter{}});
+        auto top = stage().addChild(box(100, 100, 20, 20));
+        top->graphics().clear();
+        top->graphics().beginFill(0x00FF00);
+        top->graphics().drawRect(0, 0, 20, 20);
+        frames(1);
+        auto png = dataDir / "cover.png";
+        ASSERT_TRUE(app->saveScreenshot(png.string()));
+        SDL_Surface* s = IMG_Load(png.c_str());
+        ASSERT_NE(s, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        auto px = [&](int x, int y) { return static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+        bool reddish = false;
+        for (int x : {5, 400}) {
+            Uint8* p = px(x, 300);
+            if (p[0] > p[1] + 60 && p[0] > p[2] + 60) reddish = true;
+        }
+        EXPECT_EQ(reddish, c.underShows) << c.what;
+        EXPECT_EQ(px(110, 110)[1], 255) << c.what << ": what lies over it is drawn";
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+    }
+}
