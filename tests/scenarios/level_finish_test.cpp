@@ -5,6 +5,7 @@
 #include "level_fixture.h"
 #include "levels/Level1.h"
 #include "menu_fixture.h"
+#include "shop_support.h"
 
 namespace {
 
@@ -55,12 +56,17 @@ TEST_F(LevelFromMenu, StarterCarFinishesLevel1AndOpensLevel4) {
     clickStart();
     frames(1);
 
+    shop_test::watchSaveFile((dataDir / "gameSettings.xml").string());
     auto [award, bonus] = driveLevel1();
     auto level = runningLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_GT(award, 0);
     EXPECT_EQ(bonus, 500);
     EXPECT_EQ(SaveCarGame::moneyGame(), purse + award + 500);
+    const auto writes = shop_test::takeWrites();
+    shop_test::stopWatching();
+    ASSERT_EQ(writes.size(), 1u) << "the flag, the award and the bonus in one rewrite";
+    EXPECT_EQ(writes[0].money, std::to_string(purse + award + 500));
     auto fin = level_testing::findPicture(level, "FinMesImg2");
     ASSERT_NE(fin, nullptr);
     EXPECT_EQ(fin->alpha(), 1.0);  // the result panel's banner
