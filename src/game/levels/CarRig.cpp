@@ -61,7 +61,7 @@ bool CarRig::hasDriver() const {
 
 void CarRig::build() {
     _avto = std::make_shared<Avto>(_numAvto);
-    const double carY = _p.startY - 80;
+    const double carY = _p.startY - _p.carcaseRise;
 
     if (const auto& opt1 = _avto->getCarOpt1()) {
         if (opt1->alpha() == 1) {
@@ -95,7 +95,7 @@ void CarRig::build() {
         worldAdd(_wheel2Img);
     }
 
-    _carcase = Body::create(BodyType::Dynamic, 200, carY);
+    _carcase = Body::create(BodyType::Dynamic, _p.startX, carY);
     _carcase->addShape(
         Shape::box(_carcaseImg->width() / _p.carcaseWidthDivisor - _p.carcaseWidthLess, _carcaseImg->height() / 1.2, Material::wood()));
     _carcase->setMass(_avto->getCarMass());
@@ -125,8 +125,8 @@ void CarRig::build() {
         _space->add(joint);
         return wheel;
     };
-    _wheel1 = makeWheel(_wheel1Img, 250, anchor1);
-    _wheel2 = makeWheel(_wheel2Img, 150, anchor2);
+    _wheel1 = makeWheel(_wheel1Img, _p.startX + _p.wheelSpread, anchor1);
+    _wheel2 = makeWheel(_wheel2Img, _p.startX - _p.wheelSpread, anchor2);
     refreshImg();
 }
 

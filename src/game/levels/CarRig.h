@@ -16,7 +16,10 @@ class Buttons;
 
 // How a level assembles and drives the car.
 struct CarRigParams {
-    double startY = 450 / 1.4;       // wheels start at this y, the carcase 80 higher
+    double startX = 200;             // carcase x; the wheels start wheelSpread either side
+    double startY = 450 / 1.4;       // wheels start at this y, the carcase carcaseRise higher
+    double carcaseRise = 80;
+    double wheelSpread = 50;
     double driverStartX = 200;
     double driverStartY = 450 / 1.4 - 80;
     double driverBoxDivisor = 1.4;   // driver box: picture width / 1.4 by height / this
