@@ -162,7 +162,9 @@ void TextField::renderContent(RenderContext& rc, const Matrix& m, double alpha) 
         int pw = 0, ph = 0;
         SDL_Texture* tex = rc.textTexture(_lines[i], st, scale, pw, ph);
         if (!tex) continue;
-        double w = pw / scale, h = ph / scale;
+        // Drawn at the width it was laid out at: hinting makes a font a little wider or narrower
+        // at each pixel size, and the line must stay inside the box it was measured for.
+        double w = _lineW[i] > 0 ? _lineW[i] : pw / scale, h = ph / scale;
         double x = GUTTER;
         if (_fmt.align == TextAlign::Center) x = (_w - w) / 2;
         else if (_fmt.align == TextAlign::Right) x = _w - GUTTER - w;
