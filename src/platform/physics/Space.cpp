@@ -1,11 +1,40 @@
 #include "platform/physics/Space.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/physics/ChipmunkPrivate.h"
 
 namespace pf::phys {
+
+namespace {
+// Debug builds of the physics library print a banner on the terminal when the first space is
+// made; the player's terminal stays quiet (its assertions still go to stderr).
+cpSpace* newQuietSpace() {
+    static bool quieted = false;
+    if (quieted) return cpSpaceNew();
+    quieted = true;
+    std::fflush(stdout);
+    int saved = ::dup(STDOUT_FILENO);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (saved < 0 || null < 0) {
+        if (saved >= 0) ::close(saved);
+        if (null >= 0) ::close(null);
+        return cpSpaceNew();
+    }
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+    cpSpace* space = cpSpaceNew();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    return space;
+}
+}  // namespace
 
 using detail::finite;
 using detail::PivotConstraint;
@@ -59,7 +88,7 @@ void sweepHit(cpShape* shape, void* data) {
 SpacePtr Space::create(Vec2 gravity) { return std::make_shared<Space>(gravity); }
 
 Space::Space(Vec2 gravity) {
-    cp_ = cpSpaceNew();
+    cp_ = newQuietSpace();
     cpSpaceSetIterations(cp_, kIterations);
     cpSpaceSetCollisionSlop(cp_, 0.1);
     cpSpaceSetDamping(cp_, 1.0);

@@ -1,10 +1,15 @@
 #include "platform/sound/Sound.h"
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -104,11 +109,38 @@ std::map<std::string, double>& musicLengths() {
 }
 }  // namespace
 
+namespace {
+#ifdef __linux__
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports every device it probes and fails to open on the terminal; the game says once
+// what it means instead.
+void quietAlsa() {
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) lib = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (set) set(quietAlsaError);
+}
+#else
+void quietAlsa() {}
+#endif
+}  // namespace
+
 void init(bool withDevice) {
     if (gDevice || !withDevice) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return;
+    quietAlsa();
+    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (opened) {
+        Mix_Init(MIX_INIT_MP3);
+        opened = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (!opened) {
+        std::fprintf(stderr, "Drovetta: no sound device (%s): playing without sound.\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_QuerySpec(&gFreq, &gFormat, &gChannels);
     Mix_AllocateChannels(24);
     gDevice = true;
