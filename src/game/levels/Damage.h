@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 
 // The damage model's rules: which knocks count as hits, when the car loses a damage step and
@@ -13,6 +14,9 @@ struct DriverSum {
     double floor = 0;  // readings above it are added
     double limit = 0;  // the driver dies once the sum exceeds it
 };
+
+// A fall line no driver body reaches: the driver survives any fall.
+inline constexpr double NO_FALL_LINE = std::numeric_limits<double>::infinity();
 
 struct DamageParams {
     double hitBase = 1500;          // hit threshold H(m) = hitBase + hitMassFactor / m

@@ -8,6 +8,11 @@
 #include "levels/Level6.h"
 #include "levels/Level7.h"
 #include "levels/Level8.h"
+#include "levels/Level12.h"
+#include "levels/Level13.h"
+#include "levels/Level14.h"
+#include "levels/Level16.h"
+#include "levels/Level18.h"
 
 std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
     static const LevelTable levels{
@@ -18,6 +23,11 @@ std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
         {6, makeLevel<Level6>},
         {7, makeLevel<Level7>},
         {8, makeLevel<Level8>},
+        {12, makeLevel<Level12>},
+        {13, makeLevel<Level13>},
+        {14, makeLevel<Level14>},
+        {16, makeLevel<Level16>},
+        {18, makeLevel<Level18>},
     };
     return buildLevel(levels, levelNumber, carNumber);
 }

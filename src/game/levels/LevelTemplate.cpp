@@ -108,13 +108,14 @@ const plank::Track& LevelTemplate::plankTrack(const plank::TrackParams& p) {
     return _track;
 }
 
-BodyPtr LevelTemplate::staticPlank(double x, double y, double w, double r, double picH) {
-    auto plank = Body::create(BodyType::Static, x + w / 2, y + 2);
-    plank->addShape(Shape::box(w, 4));
+BodyPtr LevelTemplate::staticPlank(double x, double y, double w, double r, double picH, double h,
+                                   const std::string& picture, double picW) {
+    auto plank = Body::create(BodyType::Static, x + w / 2, y + h / 2);
+    plank->addShape(Shape::box(w, h));
     plank->setRotation(r);
     _space->add(plank);
-    auto img = worldPicture("DskImg");
-    img->setWidth(w);
+    auto img = worldPicture(picture);
+    img->setWidth(picW > 0 ? picW : w);
     img->setHeight(picH);
     placeOn(*img, *plank);
     return plank;
@@ -155,11 +156,15 @@ BoxWorld LevelTemplate::boxWorld() {
     return w;
 }
 
-void LevelTemplate::runBoxRule(const BoxRule& rule) {
+bool LevelTemplate::newReadings() {
     const long long step = _space->stepCount();
-    if (step == _boxStep) return;
+    if (step == _boxStep) return false;
     _boxStep = step;
-    ::runBoxRule(rule, boxSlots(), boxWorld(), [this](std::size_t i) { return _massBody[i]->crush(); });
+    return true;
+}
+
+void LevelTemplate::runBoxRule(const BoxRule& rule) {
+    if (newReadings()) ::runBoxRule(rule, boxSlots(), boxWorld(), looseCrush());
 }
 
 void LevelTemplate::setTrees(pf::DisplayObjectPtr trees) {

@@ -124,9 +124,10 @@ protected:
     void finishMarker(double y = 365);
     // This attempt's plank hills from the level's own course dice; their layer goes into the world.
     const plank::Track& plankTrack(const plank::TrackParams& p);
-    // A static plank: box w x 4 whose top-left corner is (x, y), turned by r about its centre,
-    // with a DskImg picture w x picH.
-    pf::phys::BodyPtr staticPlank(double x, double y, double w, double r, double picH = 10);
+    // A static plank: box w x h whose top-left corner is (x, y), turned by r about its centre,
+    // with a picture w x picH (or picW x picH).
+    pf::phys::BodyPtr staticPlank(double x, double y, double w, double r, double picH = 10, double h = 4,
+                                  const std::string& picture = "DskImg", double picW = 0);
     // A BarierImg post centred at (x, y).
     pf::BitmapPtr post(double x, double y, double w, double h);
     // Any picture of this attempt in the world.
@@ -140,6 +141,12 @@ protected:
     void addLoose(const pf::phys::BodyPtr& body, const pf::DisplayObjectPtr& img);
     // The box rule over the loose objects, with this step's readings (once per physics step).
     void runBoxRule(const BoxRule& rule);
+    // True once per physics step: the loose objects' readings are new.
+    bool newReadings();
+    // Loose object i's crush measure of the last step.
+    std::function<double(std::size_t)> looseCrush() {
+        return [this](std::size_t i) { return i < _massBody.size() && _massBody[i] ? _massBody[i]->crush() : 0.0; };
+    }
     // What the box rule and a level's own breakable objects need of the world.
     BoxWorld boxWorld();
     BoxSlots boxSlots() { return {_massBody, _massImg, _massBroken}; }

@@ -1,0 +1,45 @@
+#include "levels/Level12.h"
+
+#include <limits>
+
+LevelParams Level12::levelParams() {
+    drive::DriveLawParams law = drive::FRAME_LAW;
+    law.brakeLimit = -20;
+    law.brakeSound = true;
+    return {.hudLevel = 12,
+            .width = WIDTH,
+            .car = {.driverStartX = 180,
+                    .wheelFrictionBase = 1.6,
+                    .driveLaw = law,
+                    .damage = damage::DamageParams{.hitBase = 0,
+                                                   .hitMassFactor = 400000,
+                                                   .limitBase = 100000,
+                                                   .limitPerMass = 500,
+                                                   .step = 0.08,
+                                                   .driverCrush = 180000,
+                                                   .fallLine = damage::NO_FALL_LINE,
+                                                   .jointRelease = false}},
+            .parallaxA = 210,
+            .parallaxK = 0.97,
+            .background = "Level12__Background1"};
+}
+
+RockfallValues Level12::rockfall() { return {.count = METEOR_COUNT}; }
+
+Level12::Level12(int carNumber) : LevelTemplate(carNumber, levelParams()) { build(); }
+
+void Level12::createWalls() {
+    groundBody();
+    wallBody();
+    wallPicture();
+    for (int i = 0; i < 16; ++i) worldPicture("Level12__Land")->setPosition(-200 + 1600 * i, HEIGHT - 62);
+    finishMarker();
+}
+
+void Level12::createObjekts() {
+    makeRockfall(rockfall(), [this](const auto& body, const auto& img) { addLoose(body, img); });
+}
+
+void Level12::refreshBox() {
+    if (newReadings()) runRockfall(rockfall(), boxSlots(), boxWorld(), looseCrush());
+}
