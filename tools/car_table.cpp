@@ -7,6 +7,8 @@
 //   --trace      prints the carcase's state four times a second
 //   --keep-going runs all the frames, also past the finish
 //   --stats      prints the median update and render time per frame
+//   --shot-at X  writes DIR/level<N>_car<C>_at<X>.png once the carcase passes x X (with --shots)
+//   --levels A,B runs several levels, one table each
 //   --shot-every S  also writes DIR/level<N>_car<C>_<t>s.png every S game seconds
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
     bool keepGoing = false;
     double shotEvery = 0;
     unsigned long seed = 12345;
+    std::vector<double> shotAt;
+    std::vector<int> levels;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -56,6 +60,16 @@ int main(int argc, char** argv) {
         else if (a == "--seed") seed = std::strtoul(next().c_str(), nullptr, 10);
         else if (a == "--trace") trace = true;
         else if (a == "--keep-going") keepGoing = true;
+        else if (a == "--shot-at") shotAt.push_back(std::atof(next().c_str()));
+        else if (a == "--levels") {
+            std::string v = next();
+            for (std::size_t p = 0; p < v.size();) {
+                levels.push_back(std::atoi(v.c_str() + p));
+                p = v.find(',', p);
+                if (p == std::string::npos) break;
+                ++p;
+            }
+        }
         else if (a == "--shot-every") shotEvery = std::atof(next().c_str());
         else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
@@ -69,8 +83,11 @@ int main(int argc, char** argv) {
     setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
     if (!shots.empty()) std::filesystem::create_directories(shots);
 
+    if (levels.empty()) levels.push_back(level);
+    for (int lv : levels) {
+    level = lv;
     std::printf("level %d, gas held from the start\n", level);
-    std::printf("car | finish | game time s | front wheel x at end\n");
+    std::printf("car | finish | game time s | front wheel x at end | car state\n");
     for (int car = carFrom; car <= carTo; ++car) {
         pf::Random::instance().seed(seed);
         pf::AppOptions o;
@@ -97,6 +114,7 @@ int main(int argc, char** argv) {
         int frame = 0;
         int lastDamage = 0;
         std::vector<double> upd, ren;
+        std::vector<bool> shot(shotAt.size(), false);
         for (; frame < maxFrames && (keepGoing || !lvl->finishedAttempt()); ++frame) {
             app.frame();
             if (trace && frame % traceEvery == 0 && lvl->carcase()) {
@@ -134,6 +152,13 @@ int main(int argc, char** argv) {
                 app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_" +
                                    std::to_string(frame / 60) + "s.png");
             }
+            for (std::size_t k = 0; k < shotAt.size(); ++k) {
+                if (shot[k] || shots.empty() || !lvl->carcaseImg() || lvl->carcaseImg()->x() < shotAt[k]) continue;
+                shot[k] = true;
+                char name[64];
+                std::snprintf(name, sizeof name, "_at%.0f.png", shotAt[k]);
+                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + name);
+            }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());
             if (!shots.empty() && lvl->carcaseImg() && lvl->carcaseImg()->x() > lvl->finishLineX() / 2.0 &&
@@ -146,11 +171,17 @@ int main(int argc, char** argv) {
         if (!shots.empty())
             app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_end.png");
         const double x = lvl->wheel1Img() ? lvl->wheel1Img()->x() : 0;
-        std::printf("%3d | %-6s | %11.2f | %7.0f", car, done ? "yes" : "no", frame / 60.0, x);
+        const auto& dmg = lvl->damageState();
+        const char* state = !lvl->car()                   ? "-"
+                            : lvl->car()->params().damage && dmg.wrecked(*lvl->car()->params().damage) ? "wreck"
+                            : dmg.driverDown                                                         ? "driver dead"
+                                                                                                     : "whole";
+        std::printf("%3d | %-6s | %11.2f | %7.0f | %s", car, done ? "yes" : "no", frame / 60.0, x, state);
         if (stats) std::printf(" | update %.3f ms, render %.3f ms (median)", median(upd), median(ren));
         std::printf("\n");
         std::fflush(stdout);
         app.stage().removeChildren();
+    }
     }
     std::filesystem::remove_all(dataDir);
     return 0;

@@ -1131,6 +1131,39 @@ std::vector<float> menuMusic() {
 
 }  // namespace
 
+// ---- rockfall and climb stones ----
+
+// A stone striking stone: a hard dull clack with a short gritty scatter.
+Mono soundKamen() {
+    Mono m = thump(0.18, 420.0, 160.0, 60.0, 30.0);
+    addAt(m, noiseBurst(401, 0.08, 3200.0, 1400.0, 1.6, 55.0, true), 0.0, 1.3);
+    Rng rng(402);
+    for (int i = 0; i < 6; ++i) {
+        double at = 0.02 + 0.12 * rng.uni();
+        double fc = 2500.0 + 2500.0 * rng.uni();
+        addAt(m, noiseBurst(403 + i, 0.03, fc, fc * 0.7, 3.0, 90.0, true), at, 0.35 * (1.0 - 0.1 * i));
+    }
+    addRoom(m, 0.25, 0.15, 0.08);
+    finish(m, 0.001, 0.04);
+    return m;
+}
+
+// A stone bursting: a crack, then rubble trickling down.
+Mono soundKamDes() {
+    Mono m = thump(0.35, 260.0, 70.0, 30.0, 12.0);
+    addAt(m, noiseBurst(411, 0.12, 5000.0, 900.0, 1.2, 30.0, true), 0.0, 1.6);
+    Rng rng(412);
+    for (int i = 0; i < 14; ++i) {
+        double at = 0.03 + 0.45 * rng.uni();
+        double fc = 900.0 + 2600.0 * rng.uni();
+        addAt(m, noiseBurst(413 + i, 0.05, fc * 1.3, fc, 2.5, 60.0, true), at, 0.5 * (0.5 + 0.5 * rng.uni()));
+    }
+    addAt(m, crackle(430, 0.5, 120.0, 2200.0, 7.0), 0.02, 0.9);
+    addRoom(m, 0.35, 0.25, 0.15);
+    finish(m, 0.001, 0.08);
+    return m;
+}
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     fs::path root = argc > 1 ? fs::path(argv[1]) : fs::current_path();
@@ -1184,6 +1217,7 @@ int main(int argc, char** argv) {
         {"SoundPurchase", soundPurchase()}, {"SoundTuning", soundTuning()},   {"EngRevMP3", engRevMP3()},
         {"CarDoorMP3", carDoorMP3()},     {"SoundCar10", electricEngine(3.5)},
         {"SoundChekClick", soundChekClick()},
+        {"SoundKamen", soundKamen()},     {"SoundKamDes", soundKamDes()},
     };
     for (const auto& [name, engine] : engines) sounds.emplace_back(name, engineSound(engine));
 

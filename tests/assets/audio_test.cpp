@@ -108,7 +108,7 @@ TEST(Sounds, EveryNamedSoundExists) {
         "SoundLevCl", "EngRevMP3", "CarDoorMP3", "FlyMP3", "SoundBtn1", "SoundBtnCar", "SoundCoin1", "SoundCoin2",
         "SoundCrush1", "SoundCrush2", "SoundCrush4", "SoundStuk", "SoundTuning", "SoundPurchase", "SoundNitro1",
         "SoundJump", "SoundDying", "SoundBoom1", "SoundBoxDes", "SoundDamage5", "SoundDanger1", "SoundGuard",
-        "SoundMboom", "SoundMetalB", "SoundUpSpd"};
+        "SoundMboom", "SoundMetalB", "SoundUpSpd", "SoundKamen", "SoundKamDes"};
     for (const char* n : names) EXPECT_TRUE(fs::exists(kAssets / "sounds" / (std::string(n) + ".wav"))) << n;
 }
 

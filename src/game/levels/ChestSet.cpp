@@ -79,7 +79,7 @@ void ChestSet::freeJoint(Chest& c) {
 }
 
 void ChestSet::breakChest(Chest& c, const pf::DisplayObjectPtr& carcaseImg) {
-    for (const auto& k : c.rule.breakCoins) coin(*c.chests, k.kind, c.img->x() + k.dx, c.img->y() + 10, carcaseImg);
+    for (const auto& k : c.rule.breakCoins) coin(*c.chests, k.kind, c.img->x() + k.dx, c.img->y() + k.dy, carcaseImg);
     auto remains = std::make_shared<pf::Bitmap>(c.rule.brokenPicture);
     remains->setPosition(c.img->x(), c.img->y() + c.rule.brokenDy);
     remains->setRotation(c.img->rotation());

@@ -23,6 +23,7 @@ struct ChestRule {
     struct Coin {
         int kind;
         double dx;
+        double dy = 10;
     };
     std::vector<Coin> breakCoins{{2, 0}};
     std::string brokenPicture = "ChestDesImg";

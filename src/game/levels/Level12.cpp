@@ -37,6 +37,8 @@ void Level12::createWalls() {
 }
 
 void Level12::createObjekts() {
+    // It drops onto the road near the end.
+    addChest({.kind = 2, .mass = 8, .breakCoins = {{2, 0, 20}, {2, 20, -20}}}, 20000, -50);
     makeRockfall(rockfall(), [this](const auto& body, const auto& img) { addLoose(body, img); });
 }
 

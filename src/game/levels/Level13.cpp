@@ -71,6 +71,8 @@ void Level13::createWalls() {
 }
 
 void Level13::createObjekts() {
+    addChest({.kind = 3, .mass = 48, .gravMass = 48, .breakCoins = {{3, 0, 20}, {2, 20, -20}}, .brokenPicture = "Chest3DesImg"},
+             17800, 320);
     // The loose plank over the chest, rising to the right from just above the road.
     _dsk = Body::create(BodyType::Dynamic, 17420 + 200, 310 + 2.5);
     _dsk->addShape(Shape::box(400, 5));

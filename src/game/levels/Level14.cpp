@@ -64,6 +64,7 @@ void Level14::createWalls() {
 }
 
 void Level14::createObjekts() {
+    addChest({.kind = 2, .mass = 2, .breakCoins = {{2, 0, 20}, {2, 20, -20}}}, 26000, -50);
     int c = 0;
     for (int i = 0; i < BOX_COUNT; ++i) {
         auto box = Body::create(BodyType::Dynamic, 2800 + 60 * c, 50 + 50 * i - 350 * c);

@@ -51,6 +51,7 @@ void Level16::createWalls() {
 }
 
 void Level16::createObjekts() {
+    addChest({.kind = 2, .mass = 6, .gravMass = 12, .breakCoins = {{2, 0, 20}}}, 11000, 320);
     // An upright plank by the slab's high end that drops onto the road at the start.
     _dsk = Body::create(BodyType::Dynamic, 6645 + 60, 312 + 4);
     _dsk->addShape(Shape::box(120, 8));

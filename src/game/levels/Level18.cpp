@@ -81,6 +81,8 @@ void Level18::createWalls() {
 }
 
 void Level18::createObjekts() {
+    // On the ground, far below the climb.
+    addChest({.kind = 2, .mass = 6, .gravMass = 12, .breakCoins = {{2, 0, 20}}}, 11000, 320);
     _coinMaker = std::make_shared<Chests>(1);
     Material bouncy = Material::steel();
     bouncy.elasticity = 0.8;
