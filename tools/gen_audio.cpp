@@ -1163,6 +1163,47 @@ Mono soundKamDes() {
     finish(m, 0.001, 0.08);
     return m;
 }
+// ---- one loudness for every sound and both pieces ----
+// Gated mean power over 400 ms blocks (half overlapping; silence and blocks 10 dB under the
+// mean left out), as loudness meters measure it, so that a screen change never jumps in level.
+constexpr double LOUDNESS_DB = -20.0, CEILING_DB = -1.0;
+
+double gatedLoudnessDb(const std::vector<float>& x, int channels) {
+    const size_t frames = x.size() / static_cast<size_t>(channels);
+    const size_t blk = std::min(frames, static_cast<size_t>(samples(0.4)));
+    if (blk == 0) return -120.0;
+    std::vector<double> power;
+    for (size_t start = 0; start + blk <= frames; start += std::max<size_t>(1, blk / 2)) {
+        double sum = 0;
+        for (size_t i = start * channels; i < (start + blk) * channels; ++i) sum += double(x[i]) * x[i];
+        power.push_back(sum / double(blk * channels));
+    }
+    auto meanOver = [&](double gate) {
+        double sum = 0;
+        size_t n = 0;
+        for (double p : power)
+            if (p >= gate) { sum += p; ++n; }
+        return n ? sum / double(n) : 0.0;
+    };
+    double mean = meanOver(std::pow(10.0, -70.0 / 10));
+    if (mean <= 0) return -120.0;
+    double gated = meanOver(mean / 10);
+    return 10 * std::log10(gated > 0 ? gated : mean);
+}
+
+// Brings x to LOUDNESS_DB; peaks the gain would push over the ceiling are rounded off softly.
+void normaliseLoudness(std::vector<float>& x, int channels) {
+    double now = gatedLoudnessDb(x, channels);
+    if (now < -100) return;
+    auto g = static_cast<float>(std::pow(10.0, (LOUDNESS_DB - now) / 20.0));
+    const float ceiling = static_cast<float>(std::pow(10.0, CEILING_DB / 20.0)), knee = ceiling * 0.5f;
+    for (float& v : x) {
+        float a = std::abs(v * g);
+        if (a > knee) a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+        v = std::copysign(a, v);
+    }
+}
+// ---- end of loudness ----
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -1222,7 +1263,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, engine] : engines) sounds.emplace_back(name, engineSound(engine));
 
     int failures = 0;
-    for (const auto& [name, m] : sounds) {
+    for (auto& [name, m] : sounds) {
+        normaliseLoudness(m, 1);
         fs::path p = soundDir / (name + ".wav");
         if (!writeWav(p, m, 1)) { std::fprintf(stderr, "cannot write %s\n", p.c_str()); ++failures; continue; }
         std::printf("%-16s %6.3f s\n", name.c_str(), double(m.size()) / SR);
@@ -1231,8 +1273,9 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         fs::path musicDir = argv[2];
         fs::create_directories(musicDir);
-        const std::pair<const char*, std::vector<float>> music[] = {{"muz1.wav", levelMusic()}, {"muz3.wav", menuMusic()}};
-        for (const auto& [file, data] : music) {
+        std::pair<const char*, std::vector<float>> music[] = {{"muz1.wav", levelMusic()}, {"muz3.wav", menuMusic()}};
+        for (auto& [file, data] : music) {
+            normaliseLoudness(data, 2);
             if (!writeWav(musicDir / file, data, 2)) { std::fprintf(stderr, "cannot write %s\n", file); ++failures; continue; }
             std::printf("%-16s %6.3f s\n", file, double(data.size()) / 2 / SR);
         }

@@ -75,6 +75,28 @@ Level level(const Wav& w, size_t from = 0) {
     return l;
 }
 
+// Gated loudness in dBFS: mean power over half-overlapping 400 ms blocks, leaving out silence
+// and blocks 10 dB under the mean, as loudness meters do.
+double loudnessDb(const Wav& w) {
+    const size_t ch = static_cast<size_t>(w.channels), frames = w.pcm.size() / ch;
+    const size_t blk = std::min<size_t>(frames, 44100 * 2 / 5);
+    std::vector<double> power;
+    for (size_t start = 0; blk > 0 && start + blk <= frames; start += std::max<size_t>(1, blk / 2)) {
+        double sum = 0;
+        for (size_t i = start * ch; i < (start + blk) * ch; ++i) sum += std::pow(w.pcm[i] / 32768.0, 2);
+        power.push_back(sum / double(blk * ch));
+    }
+    auto meanOver = [&](double gate) {
+        double sum = 0;
+        size_t n = 0;
+        for (double p : power)
+            if (p >= gate) sum += p, ++n;
+        return n ? sum / double(n) : 0.0;
+    };
+    double mean = meanOver(1e-7);
+    return mean > 0 ? 10 * std::log10(meanOver(mean / 10)) : -120;
+}
+
 Wav loadSound(const std::string& name) { return parseWav(kAssets / "sounds" / (name + ".wav")); }
 
 }  // namespace
@@ -93,7 +115,7 @@ TEST(Sounds, EveryWavIsCleanPcmAtTheMixerRate) {
         EXPECT_TRUE(w.channels == 1 || w.channels == 2) << w.channels;
         ASSERT_GT(w.seconds(), 0.02);
         Level l = level(w);
-        EXPECT_GT(l.peak, 0.25) << "too quiet to hear beside the others";
+        EXPECT_NEAR(loudnessDb(w), -20, 1.0) << "every sound at one loudness, the music's too";
         EXPECT_LT(l.peak, 0.98) << "clipped or at full scale";
         EXPECT_LT(std::abs(l.mean), 0.01) << "DC offset";
         // No click when it starts or stops.

@@ -355,8 +355,8 @@ def level3_background():
 
 @register
 def level1_cloud():
-    """The drifting cloud of level 1 (shown at scale 0.6)."""
-    p = Pic("Level1__Cloud", 300, 140)
+    """The drifting cloud of level 1 (shown at scale 0.6), whole: puffs from y 3 to 181."""
+    p = Pic("Level1__Cloud", 300, 186)  # tall enough for the lowest puff (y 181)
     cloud(p, 150, 128, 2.3)
     return p
 
