@@ -337,36 +337,39 @@ def dsk_snow():
 @register
 def truck_carcase():
     """The self-driving truck: body box (width - 10) x (height / 6), drawn 14 px above its body's
-    centre; the chest rides on the flatbed at (-165, -48) from the body's centre."""
+    centre; wheels at (126, 40) and (-55, 48) from the body's centre, the chest on the flatbed at
+    (-165, -48)."""
     w, h = 380, 132
     ox, oy = w / 2, h / 2  # picture centre; the body's centre is 14 lower
     p = Pic("TruckCarcase", w, h, (ox, oy))
     by = oy + 14  # body centre in picture coordinates
     top = by - h / 12  # flatbed top: the body's top face
-    # flatbed and chassis
-    p.add(rect(2, top, 300, 14, p.lin(0, 0, 0, 1, [(0, "#8a6a48"), (1, "#5a4028")]), "#2a1c10", 2, rx=2))
-    for x in range(14, 300, 30):
-        p.add(line(x, top + 2, x, top + 12, "#3a2a18", 1, ' opacity="0.6"'))
-    p.add(rect(2, top - 22, 8, 22, "#5a616b", "#22252a", 1.5))
-    p.add(rect(6, top + 14, 360, 12, "#3a3d44", "#1a1c20", 2, rx=2))
+    # chassis rails down to the axles, with the wheel arches cut out
+    p.add(rect(8, top + 12, 364, 26, p.lin(0, 0, 0, 1, [(0, "#4a4e56"), (1, "#26282d")]), "#14161a", 2, rx=3))
+    # flatbed
+    p.add(rect(2, top, 250, 13, p.lin(0, 0, 0, 1, [(0, "#9a7650"), (1, "#5e432a")]), "#2a1c10", 2, rx=2))
+    for x in range(14, 250, 28):
+        p.add(line(x, top + 2, x, top + 11, "#3a2a18", 1, ' opacity="0.6"'))
+    p.add(rect(2, top - 20, 7, 20, "#6a707a", "#22252a", 1.5))
+    p.add(rect(2, top + 16, 12, 10, "#d62a2a", "#5a0a0a", 1.2))
     # cab
-    cx0 = 250
+    cx0 = 246
     p.add(path("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s L%s,%s Z" % (
-        cx0, top + 14, cx0, 6, cx0 + 2, 2, cx0 + 8, 2, cx0 + 70, 2, cx0 + 80, 2, cx0 + 88, 30, w - 4, 50, w - 4, top + 14),
-        p.lin(0, 0, 0, 1, [(0, "#e84a2a"), (1, "#a82a14")]), "#4a1208", 2.5))
+        cx0, top + 30, cx0, 8, cx0 + 2, 2, cx0 + 8, 2, cx0 + 70, 2, cx0 + 80, 2, cx0 + 88, 32, w - 3, 52, w - 3, top + 30),
+        p.lin(0, 0, 0, 1, [(0, "#ee5230"), (1, "#a82a14")]), "#4a1208", 2.5))
     p.add(path("M%s,10 L%s,10 L%s,44 L%s,44 Z" % (cx0 + 14, cx0 + 72, cx0 + 82, cx0 + 14),
                p.lin(0, 0, 1, 1, [(0, "#d8f2ff"), (1, "#7ab8e0")]), "#2a3a48", 2))
-    p.add(line(cx0 + 8, 52, cx0 + 8, top + 10, "#4a1208", 1.5))
+    p.add(line(cx0 + 8, 52, cx0 + 8, top + 26, "#4a1208", 1.5))
     p.add(rect(cx0 + 14, 58, 16, 4, "#2a2d33"))
-    p.add(rect(w - 14, 56, 10, 12, "#ffe27a", "#8a6410", 1.5, rx=2))
-    p.add(rect(w - 30, top + 4, 26, 10, "#c9ccd2", "#3a3d44", 1.5))
-    p.add(rect(cx0 - 14, -2 + 18, 8, top - 16, "#8d9096", "#2a2d33", 1.5))
-    p.add(rect(cx0 - 16, 12, 12, 6, "#5a5e66", "#2a2d33", 1))
-    # wheel arches
-    for axle, r in ((126, 34), (-55, 42)):
-        x = ox + axle
-        p.add(path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f(x - r - 6), f(top + 26), r + 6, r + 6, f(x + r + 6), f(top + 26)),
-                   "#1a1c20", "#1a1c20", 2))
+    p.add(rect(w - 13, 58, 10, 12, "#ffe27a", "#8a6410", 1.5, rx=2))
+    p.add(rect(w - 32, top + 18, 29, 10, "#c9ccd2", "#3a3d44", 1.5))
+    p.add(rect(cx0 - 14, 16, 8, top - 16, "#8d9096", "#2a2d33", 1.5))
+    p.add(rect(cx0 - 16, 10, 12, 7, "#5a5e66", "#2a2d33", 1))
+    # wheel arches over the axles
+    for axle, dy, r in ((126, 40, 34), (-55, 48, 42)):
+        x, y = ox + axle, by + dy
+        p.add(path("M%s,%s A%s,%s 0 0 1 %s,%s Z" % (f(x - r - 7), f(y), r + 7, r + 7, f(x + r + 7), f(y)),
+                   "#14161a", "#0c0d10", 2))
     return p
 
 

@@ -46,18 +46,20 @@ void ChestSet::refreshImg() {
 
 void ChestSet::refresh(const pf::DisplayObjectPtr& carcaseImg) {
     for (auto& c : _chests) {
-        if (!c.chests || !c.body) continue;
-        const double crush = c.body->crush();
-        if (!(crush > c.rule.trigger)) continue;
-        const int answer = c.chests->setChestMov(crush);
-        if (answer == Chests::KNOCKED) {
-            ++c.knocks;
-            freeJoint(c);
-            const double dx = c.rule.knockDx + c.rule.knockSpread * pf::random();
-            coin(*c.chests, c.rule.knockCoin, c.img->x() + dx, c.img->y() + 10, carcaseImg);
-        } else if (answer == Chests::BROKEN) {
-            breakChest(c, carcaseImg);
-        }
+        if (c.chests && c.body) read(c, c.body->crush(), carcaseImg);
+    }
+}
+
+void ChestSet::read(Chest& c, double crush, const pf::DisplayObjectPtr& carcaseImg) {
+    if (!c.chests || !c.body || !(crush > c.rule.trigger)) return;
+    const int answer = c.chests->setChestMov(crush);
+    if (answer == Chests::KNOCKED) {
+        ++c.knocks;
+        freeJoint(c);
+        const double dx = c.rule.knockDx + c.rule.knockSpread * pf::random();
+        coin(*c.chests, c.rule.knockCoin, c.img->x() + dx, c.img->y() + 10, carcaseImg);
+    } else if (answer == Chests::BROKEN) {
+        breakChest(c, carcaseImg);
     }
 }
 

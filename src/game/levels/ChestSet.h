@@ -57,6 +57,8 @@ public:
     // The chest hook: readings above the trigger to setChestMov, and what the answer pays.
     // Coins fly to the carcase picture.
     void refresh(const pf::DisplayObjectPtr& carcaseImg);
+    // One reading of one chest: the same rule, for a reading given rather than measured.
+    void read(Chest& c, double crush, const pf::DisplayObjectPtr& carcaseImg);
     // The finish line: no chest is tested any more.
     void stop();
     void clear() { _chests.clear(); }

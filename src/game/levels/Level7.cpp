@@ -35,6 +35,5 @@ void Level7::createWalls() {
 
 void Level7::zoneTests() {
     if (!wheel1Img()) return;
-    const double x = wheel1Img()->x();
-    if (x > ADVERT_FROM && x < ADVERT_TO && !Reklama::isShowB()) Reklama::showB();
+    if (inAdvertStretch(wheel1Img()->x()) && !Reklama::isShowB()) Reklama::showB();
 }

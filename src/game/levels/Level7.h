@@ -12,6 +12,8 @@ public:
 
     explicit Level7(int carNumber);
     static LevelParams levelParams();
+    // Strictly between its ends.
+    static bool inAdvertStretch(double frontWheelX) { return frontWheelX > ADVERT_FROM && frontWheelX < ADVERT_TO; }
 
 protected:
     void createWalls() override;

@@ -8,6 +8,8 @@
 #include "levels/Level6.h"
 #include "levels/Level7.h"
 #include "levels/Level8.h"
+#include "levels/Level9.h"
+#include "levels/Level10.h"
 #include "levels/Level12.h"
 #include "levels/Level13.h"
 #include "levels/Level14.h"
@@ -23,6 +25,8 @@ std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
         {6, makeLevel<Level6>},
         {7, makeLevel<Level7>},
         {8, makeLevel<Level8>},
+        {9, makeLevel<Level9>},
+        {10, makeLevel<Level10>},
         {12, makeLevel<Level12>},
         {13, makeLevel<Level13>},
         {14, makeLevel<Level14>},

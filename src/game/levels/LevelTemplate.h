@@ -169,7 +169,7 @@ public:
         std::optional<Parallax> y;
     };
     const std::vector<ParallaxLayer>& parallaxLayers() const { return _parallax; }
-    const ChestSet& chests() const { return *_chestSet; }
+    ChestSet& chests() const { return *_chestSet; }
     const pf::BitmapPtr& background() const { return _backImg; }
     const plank::Track& track() const { return _track; }
 
