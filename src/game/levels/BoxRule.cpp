@@ -62,7 +62,7 @@ void runBoxRule(const BoxRule& rule, BoxSlots slots, const BoxWorld& world,
         if (!body || slots.broken[i]) continue;
         const BoxVerdict v = judgeBox(rule, reading(i), false, body->x(), world.carcaseX);
         if (!v.knock && !v.breaks && !v.throwOnHit && !v.sendAhead) continue;
-        if (v.knock) pf::sound::play(rule.knock->sound);
+        if (v.knock) world.knock ? world.knock(rule.knock->sound) : (void)pf::sound::play(rule.knock->sound);
 
         // Where and how large the box was drawn this frame, before a break swaps its picture.
         const auto drawn = slots.imgs[i];

@@ -82,6 +82,8 @@ struct BoxWorld {
     // Takes a picture out of the world.
     std::function<void(const pf::DisplayObjectPtr&)> remove;
     double carcaseX = 0;
+    // Plays a knock, one voice at a time where the level gives it (none: every reading plays).
+    std::function<void(const std::string&)> knock;
 };
 
 // One run over every whole box with the readings of one physics step.

@@ -153,6 +153,7 @@ BoxWorld LevelTemplate::boxWorld() {
     w.add = [this](const pf::DisplayObjectPtr& img) { worldAdd(img); };
     w.remove = [this](const pf::DisplayObjectPtr& img) { _containerWorld->removeChild(img.get()); };
     w.carcaseX = _car ? _car->carcase()->x() : 0;
+    w.knock = [this](const std::string& sound) { _bandSound.play(sound); };
     return w;
 }
 

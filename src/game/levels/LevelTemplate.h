@@ -8,6 +8,7 @@
 
 #include "Avto.h"
 #include "Buttons.h"
+#include "levels/BandSound.h"
 #include "levels/BoxRule.h"
 #include "levels/CarRig.h"
 #include "levels/ChestSet.h"
@@ -159,6 +160,8 @@ protected:
     // A chest of this attempt; the chest hook runs every frame until it breaks or the finish.
     ChestSet::Chest& addChest(const ChestRule& rule, double x, double y) { return _chestSet->add(rule, x, y); }
     ChestSet& chestSet() { return *_chestSet; }
+    // Knocks and scrapes of this level that repeat while a reading stays in a band.
+    BandSound& bandSound() { return _bandSound; }
 
     pf::DisplayObjectPtr _trees;
 
@@ -176,13 +179,15 @@ public:
 protected:
 
     static double degrees(double radians) { return CarRig::degrees(radians); }
+    // A new attempt, as the Restart button starts one but without telling the HUD (its race
+    // clock runs on): a level's own rule restarts with it.
+    void restartLevel();
     static void placeOn(pf::DisplayObject& img, const pf::phys::Body& body) { CarRig::placeOn(img, body); }
 
 private:
     void keepAttemptImg(const pf::DisplayObjectPtr& obj);
     void refreshImg();
     void deleteImages();
-    void restartLevel();
     void returnMenu();
     void enterFrameHandler();
     void timerHandler();
@@ -207,6 +212,7 @@ private:
     std::unique_ptr<ChestSet> _chestSet;
     std::unique_ptr<plank::CourseRandom> _courseDice;
     plank::Track _track;
+    BandSound _bandSound;
 
     bool _finishDone = false;
     std::unique_ptr<pf::Timer> _tick;

@@ -26,7 +26,12 @@ TuningZone::Outcome TuningZone::pollPanel(Avto* avto) {
 TuningZone::Outcome TuningZone::test(Avto& avto, double frontWheelX, double rearWheelY) {
     if (Outcome o = pollPanel(&avto); o != Outcome::None) return o;
     const pf::BitmapPtr& button = avto.getCarOpt3();
-    if (!button) return Outcome::None;
+    // A car at its last stage has no button: a panel still up is the last attempt's (R pressed
+    // after buying the final stage), and nothing could ever close it.
+    if (!button) {
+        close();
+        return Outcome::None;
+    }
     if (!(frontWheelX > _p.start && frontWheelX < _p.end)) {
         button->setPosition(_p.home.x, _p.home.y);
         avto.setTun(false);
