@@ -102,7 +102,7 @@ W, H = 2000, 1500
 
 def surface(x):
     """Ground line in photo pixels: gentle hills inside the middle third (500 to 1000)."""
-    return 760 - 40 * math.sin(2 * math.pi * x / 1100) - 12 * math.sin(2 * math.pi * x / 420 + 1.3)
+    return 770 - 22 * math.sin(2 * math.pi * x / 1300) - 8 * math.sin(2 * math.pi * x / 500 + 1.3)
 
 
 def lerp(a, b, t):
@@ -111,10 +111,12 @@ def lerp(a, b, t):
 
 def test_photo(path):
     # Sky is light (its red byte far above the band's lower edge); the ground is dark (red under
-    # 40), so with the reference pixel in the sky only the ground becomes blocks.
+    # 40), so with the reference pixel in the sky only the ground becomes blocks, and the
+    # course follows the ground line.
     sky_top, sky_low = (111, 183, 232), (214, 236, 248)
     hill_far = (120, 160, 170)
-    grass, soil, stone = (31, 107, 34), (40, 26, 14), (38, 38, 38)
+    grass, soil = (31, 107, 34), (40, 26, 14)
+    stone = (112, 112, 118)  # light: the stones are scenery, not blocks
     clouds = [(300, 180, 110, 40), (900, 120, 150, 45), (1500, 220, 120, 38), (1850, 90, 90, 30)]
     rocks = [(700, 26, 18), (1180, 30, 20), (1620, 24, 16)]
     sun = (1700, 260, 70)

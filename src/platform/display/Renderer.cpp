@@ -158,7 +158,11 @@ void RenderContext::keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int 
         it = _faded.erase(it);
     }
     _kept[tex].assign(rgba, rgba + static_cast<std::size_t>(w) * h);
-    _opaque[tex] = false;
+    // A photo has no see-through pixel: copied without blending, as opaque pictures are.
+    const auto& px = _kept[tex];
+    _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
+        return reinterpret_cast<const Uint8*>(&p)[3] == 255;
+    });
 }
 
 SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
