@@ -72,6 +72,8 @@ public:
     bool driveEnded() const;
 
     const CarRigParams& params() const { return _p; }
+    // The drive law's gas step from the next run on (speed pick-ups).
+    void setGasStep(double a) { _p.driveLaw.gasStep = a; }
     int carNumber() const { return _numAvto; }
     const AvtoPtr& avto() const { return _avto; }
     const pf::phys::BodyPtr& carcase() const { return _carcase; }

@@ -33,6 +33,11 @@ DisplayObject::DisplayObject() { ++gLive; }
 DisplayObject::~DisplayObject() { --gLive; }
 std::size_t DisplayObject::liveCount() { return gLive; }
 
+std::size_t DisplayObject::frameHandlerCount() {
+    return static_cast<std::size_t>(std::count_if(frameListeners().begin(), frameListeners().end(),
+                                                  [](const auto& r) { return *r->alive; }));
+}
+
 namespace {
 // Non-finite values would poison every transform below this node.
 inline void assign(double& field, double v) {

@@ -111,6 +111,8 @@ public:
 
     static void dispatchEnterFrame();
     static std::size_t liveCount();
+    // Frame handlers registered and not yet ended.
+    static std::size_t frameHandlerCount();
 
     // Bumped by every change to what any display tree draws (properties, children, pictures,
     // text, filters, pixels): a frame that bumped nothing need not be drawn again.

@@ -70,6 +70,13 @@ void Timer::advanceAll(double now) {
     }
 }
 
+std::size_t Timer::liveCount() { return registry().size(); }
+
+std::size_t Timer::runningCount() {
+    return static_cast<std::size_t>(std::count_if(registry().begin(), registry().end(),
+                                                  [](const Timer* t) { return t->_running; }));
+}
+
 void Timer::stopAll() {
     for (Timer* t : registry()) t->_running = false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -29,6 +30,9 @@ public:
     static void advanceAll(double nowMs);
     // Stops every timer (test isolation).
     static void stopAll();
+    // Timers that exist, and those of them running (soak checks).
+    static std::size_t liveCount();
+    static std::size_t runningCount();
 
 private:
     double _delay;
