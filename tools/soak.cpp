@@ -4,8 +4,9 @@
 //
 // usage: soak (--endless N | --ordinary N) [--minutes M] [--every SECONDS] [--car C]
 //             [--data-dir DIR] [--screenshot FILE.png]
-// The last two lines ("first" and "last") give the counts after the first interval and at the
-// end, for comparing.
+// Like a player it backs off for a second when boxes pile up in front of the car and restarts (R)
+// once the car is a wreck, its driver is dead or it has not got on for 20 s. The last two lines ("first" and "last") give the
+// counts after the first interval and at the end, for comparing.
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,8 @@ namespace {
 struct Sample {
     double seconds = 0;
     double x = 0;
+    int restarts = 0;
+    double maxX = 0;
     std::size_t bodies = 0, joints = 0, world = 0, objects = 0, tweens = 0, timers = 0, handlers = 0;
     long rssKb = 0;
     double updMed = 0, updP99 = 0, renMed = 0, renP99 = 0;
@@ -62,9 +65,9 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void print(const char* tag, const Sample& s) {
-    std::printf("%s t=%.0fs x=%.0f bodies=%zu joints=%zu world=%zu objects=%zu tweens=%zu timers=%zu handlers=%zu "
+    std::printf("%s t=%.0fs restarts=%d maxX=%.0f x=%.0f bodies=%zu joints=%zu world=%zu objects=%zu tweens=%zu timers=%zu handlers=%zu "
                 "rssKB=%ld update=%.3f/%.3fms render=%.3f/%.3fms screenX=%.6f drift=%.2e\n",
-                tag, s.seconds, s.x, s.bodies, s.joints, s.world, s.objects, s.tweens, s.timers, s.handlers, s.rssKb,
+                tag, s.seconds, s.restarts, s.maxX, s.x, s.bodies, s.joints, s.world, s.objects, s.tweens, s.timers, s.handlers, s.rssKb,
                 s.updMed, s.updP99, s.renMed, s.renP99, s.screenX, s.drift);
     std::fflush(stdout);
 }
@@ -131,7 +134,12 @@ int main(int argc, char** argv) {
             rc = 1;
         } else {
             app.stage().addChild(level);
-            app.input().pointerDown(1, 720, 424);  // the gas pedal, held
+            constexpr double GAS_X = 720, BRAKE_X = 570, PEDAL_Y = 424;
+            constexpr int KEY_R = 82;
+            app.input().pointerDown(1, GAS_X, PEDAL_Y);  // the gas pedal, held
+            int restarts = 0;
+            double maxX = 0, stallX = 0;
+            long stallFrame = 0, backOffUntil = 0;
 
             const long total = std::lround(minutes * 60 * 60);
             const long interval = std::max(1L, std::lround(every * 60));
@@ -140,11 +148,34 @@ int main(int argc, char** argv) {
             bool haveFirst = false;
             for (long f = 1; f <= total && level->world(); ++f) {
                 app.frame();
+                if (CarRig* rig = level->car()) {
+                    const double x = rig->carcaseImg()->x();
+                    maxX = std::max(maxX, x);
+                    if (backOffUntil == f) {
+                        app.input().pointerUp(1, BRAKE_X, PEDAL_Y);
+                        app.input().pointerDown(1, GAS_X, PEDAL_Y);
+                    } else if (rig->driveEnded() || f - stallFrame > 20 * 60) {
+                        app.input().keyDown(KEY_R);
+                        ++restarts;
+                        stallX = 0;
+                        stallFrame = f;
+                    } else if (x > stallX + 100) {
+                        stallX = x;
+                        stallFrame = f;
+                    } else if (f - stallFrame > 5 * 60 && backOffUntil < f) {
+                        // Stuck against a pile: back off, then ram it.
+                        app.input().pointerUp(1, GAS_X, PEDAL_Y);
+                        app.input().pointerDown(1, BRAKE_X, PEDAL_Y);
+                        backOffUntil = f + 75;
+                    }
+                }
                 upd.push_back(app.lastUpdateMs());
                 ren.push_back(app.lastRenderMs());
                 if (f % interval != 0 && f != total) continue;
                 Sample s;
                 s.seconds = f / 60.0;
+                s.restarts = restarts;
+                s.maxX = maxX;
                 s.bodies = level->space()->bodies().size();
                 s.joints = level->space()->joints().size();
                 s.world = countBelow(level->world()) - 1;

@@ -107,9 +107,10 @@ void NewL1::smashBall() {
     const auto& carcase = car()->carcase();
     _bar->setPosition(carcase->x() + 2000, 280);
     _bar->setVelocity(0, 0);
+    // Upright first: a turned picture's width is that of its bounding box.
+    _barImage->setRotation(0);
     _barImage->setWidth(_barImage->width() + 3);
     _barImage->setHeight(_barImage->height() + 3);
-    _barImage->setRotation(0);
     _bar->clearShapes();
     _bar->addShape(Shape::circle(_barImage->width() / 2, Material::wood()));
     _bar->setMass(_bar->mass() * 1.2);

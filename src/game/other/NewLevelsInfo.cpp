@@ -50,8 +50,7 @@ void NewLevelsInfo::init() {
     _disText->setPosition(20, 6);
 
     _recordText = addChild(std::make_shared<pf::TextField>(160, 20));
-    const auto scores = SaveCarGame::lastScores();
-    const int record = (_nLevel >= 0 && _nLevel < static_cast<int>(scores.size())) ? scores[_nLevel] : 0;
+    const int record = _nLevel >= 0 ? SaveCarGame::record(static_cast<unsigned int>(_nLevel)) : 0;
     _recordText->setText("Record " + std::to_string(record) + " m");
     _recordText->setPosition(20, 20);
     _recordText->setAlpha(0.3);
@@ -109,8 +108,7 @@ void NewLevelsInfo::setDistance(int px) {
     if (_distance < _distMoney) return;
 
     const int money = static_cast<int>(500 + _coefMoney * _distMoney);
-    const std::int64_t purse = std::int64_t(SaveCarGame::moneyGame()) + money;
-    SaveCarGame::moneyGame(static_cast<int>(std::min<std::int64_t>(purse, INT_MAX)));
+    SaveCarGame::addMoney(money);
     _distMoney = _distMoney > INT_MAX - MILESTONE ? INT_MAX : _distMoney + MILESTONE;
     if (_coin)
         pf::tween::glow(_coin, 1,
@@ -119,10 +117,9 @@ void NewLevelsInfo::setDistance(int px) {
 }
 
 void NewLevelsInfo::saveDistance() {
-    const auto scores = SaveCarGame::lastScores();
-    if (_nLevel < 0 || _nLevel >= static_cast<int>(scores.size())) return;
-    if (scores[static_cast<std::size_t>(_nLevel)] < _distance)
-        SaveCarGame::setNewScore(_distance, static_cast<unsigned int>(_nLevel));
+    if (_nLevel < 0 || _nLevel >= SaveCarGame::SCORES_COUNT) return;
+    const auto slot = static_cast<unsigned int>(_nLevel);
+    if (SaveCarGame::record(slot) < _distance) SaveCarGame::setNewScore(_distance, slot);
 }
 
 void NewLevelsInfo::driverDown() {

@@ -1,0 +1,361 @@
+// Endless level 1 played: from the main menu's endless tab with the gas held, records and distance
+// money on disk, a new run HUD per attempt, pause; and the template's ground, counts and clean-up.
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "NewLevels/NewL1.h"
+#include "other/MenuForLevels2.h"
+#include "platform/app/Random.h"
+#include "platform/physics/Space.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Timer.h"
+#include "platform/tween/Tween.h"
+#include "scenarios/menu_fixture.h"
+
+namespace {
+
+constexpr double GAS_X = 720, GAS_Y = 424;
+constexpr double PAUSE_X = 760, PAUSE_Y = 100;
+constexpr double RESTART_X = 175, RESTART_Y = 426;
+constexpr double MENU_X = 70, MENU_Y = 426;
+constexpr int KEY_R = 82;
+
+// What the save file on disk says.
+struct Disk {
+    explicit Disk(const std::filesystem::path& dir) { doc.load_file((dir / "gameSettings.xml").c_str()); }
+    int money() const { return doc.child("xml").child("moneyGame").text().as_int(); }
+    int score(int slot) const {
+        int i = 0;
+        for (auto s : doc.child("xml").child("scores").children("score"))
+            if (i++ == slot) return s.text().as_int();
+        return -1;
+    }
+    pugi::xml_document doc;
+};
+
+class EndlessRun : public menu_testing::MenuTest {
+protected:
+    Disk disk() const { return Disk(dataDir); }
+    std::shared_ptr<MenuForLevels2> endlessMenu() const { return child<MenuForLevels2>("clsLevels2"); }
+
+    // From the main menu: the endless tab, its car shop for car 2 (car 1 stalls pushing boxes up
+    // the ramp), tile 1 and START.
+    std::shared_ptr<NewL1> startRun() {
+        startMenu();
+        SaveCarGame::moneyGame(5000);
+        click(300, 410);  // "Бесконечные уровни"
+        auto m = endlessMenu();
+        click(140, 285);  // its car-choice button
+        click(290, 99);   // car 2
+        click(690, 380);  // buy
+        click(690, 380);  // choose
+        advanceMs(MenuForLevels2::POLL_MS + 20);
+        EXPECT_EQ(m->carNumber(), 2);
+        pf::Rect r = m->tiles().at(0)->getBounds(nullptr);
+        click(r.x + r.w / 2, 100);
+        click(670, 285);  // START
+        auto run = std::dynamic_pointer_cast<NewL1>(m->level());
+        EXPECT_TRUE(run);
+        return run;
+    }
+    // Frames until the run HUD's best distance reaches `metres`, at most `seconds` of game time.
+    bool driveTo(const std::shared_ptr<NewL1>& run, int metres, double seconds = 90) {
+        for (int f = 0; f < seconds * 60; ++f) {
+            if (run->levelInfo() && run->levelInfo()->distance() >= metres) return true;
+            frames(1);
+        }
+        return false;
+    }
+};
+
+TEST_F(EndlessRun, HoldingTheGasSavesBeatenRecordsAndPaysTheFirstMilestoneOnce) {
+    seedPassed({}, 5000);
+    SaveCarGame::setNewScore(300, 1);
+    auto run = startRun();
+    ASSERT_TRUE(run);
+    auto hud = run->levelInfo();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->recordText()->text(), "Record 300 m");
+    const int purse = SaveCarGame::moneyGame();
+    press(GAS_X, GAS_Y);
+
+    ASSERT_TRUE(driveTo(run, 200));
+    EXPECT_EQ(hud->distanceText()->text(), std::to_string(hud->distance()) + " m");
+    EXPECT_EQ(disk().score(1), 300) << "a shorter run does not touch the record";
+    ASSERT_TRUE(driveTo(run, 320));
+    EXPECT_EQ(disk().score(1), hud->distance()) << "a beaten record is on disk at once";
+
+    // The milestone: exactly one payment of int(500 + 0.1 * 500); chest coins pay their own.
+    int milestones = 0, last = SaveCarGame::moneyGame();
+    for (int f = 0; f < 90 * 60 && hud->distance() < 900; ++f) {
+        frames(1);
+        const int now = SaveCarGame::moneyGame();
+        milestones += now - last == 550;
+        last = now;
+    }
+    ASSERT_GE(hud->distance(), 900);
+    EXPECT_EQ(milestones, 1);
+    EXPECT_EQ(hud->nextMilestone(), 1000);
+    EXPECT_GE(disk().money(), purse + 550);
+    EXPECT_EQ(disk().money(), SaveCarGame::moneyGame());
+    EXPECT_EQ(disk().score(1), hud->distance());
+    EXPECT_EQ(hud->recordText()->text(), "Record 300 m") << "the HUD shows the record as it was made";
+
+    // Menu: back to the endless menu, whose tile shows the new record.
+    release(GAS_X, GAS_Y);
+    click(MENU_X, MENU_Y);
+    frames(1);
+    EXPECT_DOUBLE_EQ(run->alpha(), 0);
+    EXPECT_FALSE(run->parent());
+    advanceMs(MenuForLevels2::POLL_MS + 20);
+    ASSERT_EQ(endlessMenu()->tiles().size(), 7u);
+    EXPECT_EQ(endlessMenu()->tiles()[1]->name, "tile2") << "above 500 the next tile opens";
+}
+
+TEST_F(EndlessRun, ARestartMakesANewRunHudThatPaysTheMilestoneAgain) {
+    seedPassed({}, 5000);
+    auto run = startRun();
+    ASSERT_TRUE(run);
+    press(GAS_X, GAS_Y);
+    ASSERT_TRUE(driveTo(run, 500));
+    const int record = disk().score(1);
+    EXPECT_GE(record, 500);
+    std::weak_ptr<NewLevelsInfo> first = run->levelInfo();
+
+    release(GAS_X, GAS_Y);
+    click(RESTART_X, RESTART_Y);
+    frames(1);
+    auto hud = run->levelInfo();
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(first.lock()) << "the old run HUD is gone";
+    EXPECT_EQ(hud->distanceText()->text(), "Distance");
+    EXPECT_EQ(hud->recordText()->text(), "Record " + std::to_string(record) + " m");
+    EXPECT_EQ(hud->health(), NewLevelsInfo::FULL_HEALTH);
+    EXPECT_EQ(hud->nextMilestone(), 500);
+    int huds = 0;
+    for (auto& c : run->children()) huds += std::dynamic_pointer_cast<NewLevelsInfo>(c) != nullptr;
+    EXPECT_EQ(huds, 1);
+
+    const int before = SaveCarGame::moneyGame();
+    press(GAS_X, GAS_Y);
+    ASSERT_TRUE(driveTo(run, 500));
+    EXPECT_GE(SaveCarGame::moneyGame() - before, 550);
+    EXPECT_EQ(hud->nextMilestone(), 1000);
+}
+
+TEST_F(EndlessRun, PauseStopsPhysicsCameraAndBothTicksAndTheRKeyWaitsForItsEnd) {
+    seedPassed({}, 5000);
+    auto run = startRun();
+    ASSERT_TRUE(run);
+    press(GAS_X, GAS_Y);
+    ASSERT_TRUE(driveTo(run, 60));
+
+    click(PAUSE_X, PAUSE_Y);
+    frames(1);
+    ASSERT_TRUE(run->paused());
+    const auto steps = run->space()->stepCount();
+    const double carX = run->car()->carcase()->x(), worldX = run->world()->x();
+    const double spin = run->car()->wheel1()->angularVelocity();
+    const int distance = run->levelInfo()->distance();
+    const int ticks = run->slowTick()->currentCount();
+    const auto hud = run->levelInfo();
+    key(KEY_R);
+    advanceMs(3000);
+    EXPECT_EQ(run->space()->stepCount(), steps);
+    EXPECT_EQ(run->car()->carcase()->x(), carX);
+    EXPECT_EQ(run->world()->x(), worldX);
+    EXPECT_EQ(run->car()->wheel1()->angularVelocity(), spin) << "the drive tick did nothing";
+    EXPECT_EQ(run->levelInfo()->distance(), distance) << "the slow tick did nothing";
+    EXPECT_GE(run->slowTick()->currentCount(), ticks + 11) << "its count runs on";
+    EXPECT_EQ(run->levelInfo(), hud) << "R waits for the pause to end";
+
+    click(PAUSE_X, PAUSE_Y);
+    frames(1);
+    EXPECT_FALSE(run->paused());
+    EXPECT_NE(run->levelInfo(), hud) << "the restart came with the first frame after the pause";
+    EXPECT_EQ(run->levelInfo()->distanceText()->text(), "Distance");
+}
+
+// ---- the template, on endless level 1 built directly ----
+
+class EndlessLevel : public testing_support::Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        SaveCarGame::resetForTests();
+        pf::ads::reset();
+        SaveCarGame::init();
+    }
+    void TearDown() override {
+        level.reset();
+        stage().removeChildren();
+        Headless::TearDown();
+        SaveCarGame::resetForTests();
+    }
+    std::shared_ptr<NewL1> start(int car) {
+        if (SaveCarGame::carStage(car) == 0) SaveCarGame::setCarStage(car, 1);
+        level = std::make_shared<NewL1>(car);
+        stage().addChild(level);
+        frames(1);
+        return level;
+    }
+    std::shared_ptr<NewL1> level;
+};
+
+// Left and right ends of a kinematic slab's box in the world.
+std::pair<double, double> slabSpan(const pf::phys::Body& slab) {
+    const auto shape = slab.shapes().at(0);
+    double lo = 1e18, hi = -1e18;
+    for (auto v : shape.vertices) {
+        lo = std::min(lo, v.x + slab.x());
+        hi = std::max(hi, v.x + slab.x());
+    }
+    return {lo, hi};
+}
+
+TEST_F(EndlessLevel, GroundLeapfrogsWithNoHoleUnderVisibleGroundAndTheBarrierAtTheSlabsLeftEnd) {
+    start(2);
+    EXPECT_EQ(slabSpan(*level->ground1()), std::make_pair(0.0, 1600.0));
+    EXPECT_EQ(slabSpan(*level->ground2()), std::make_pair(1600.0, 3200.0));
+    EXPECT_DOUBLE_EQ(level->land1Img()->x(), -200);
+    EXPECT_DOUBLE_EQ(level->land2Img()->x(), 1400);
+    EXPECT_DOUBLE_EQ(level->barrierImg()->x(), 0);
+
+    press(720, 424);
+    int leaps = 0;
+    double lastLand1 = level->land1Img()->x(), lastLand2 = level->land2Img()->x();
+    for (int f = 0; f < 60 * 60 && leaps < 6; ++f) {
+        frames(1);
+        if (level->land1Img()->x() == lastLand1 && level->land2Img()->x() == lastLand2) continue;
+        ++leaps;
+        lastLand1 = level->land1Img()->x();
+        lastLand2 = level->land2Img()->x();
+        SCOPED_TRACE("leap " + std::to_string(leaps));
+        // Each slab lies under its picture; together they run on without a gap.
+        for (auto [slab, img] : {std::pair{level->ground1(), level->land1Img()}, std::pair{level->ground2(), level->land2Img()}}) {
+            EXPECT_DOUBLE_EQ(slabSpan(*slab).first, img->x());
+            EXPECT_DOUBLE_EQ(slabSpan(*slab).second, img->x() + 1600);
+        }
+        const double left = std::min(lastLand1, lastLand2);
+        EXPECT_DOUBLE_EQ(std::abs(lastLand1 - lastLand2), 1600);
+        EXPECT_DOUBLE_EQ(level->startBarrier()->x(), left);
+        EXPECT_DOUBLE_EQ(level->barrierImg()->x(), left);
+        if (leaps == 1) {
+            EXPECT_DOUBLE_EQ(left, 1400);
+            EXPECT_DOUBLE_EQ(std::max(lastLand1, lastLand2), 3000);
+        }
+    }
+    EXPECT_EQ(leaps, 6);
+}
+
+TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
+    start(2);
+    // A box squeezed on the road under a heavy block: one hard reading in one step.
+    advanceMs(300);  // the first wave brings a box
+    ASSERT_FALSE(level->massBody().empty());
+    const auto box = level->massBody().front();
+    box->setPosition(600, 390 - 30);
+    box->setVelocity(0, 0);
+    auto block = pf::phys::Body::create(pf::phys::BodyType::Dynamic, 600, 390 - 60 - 28);
+    block->addShape(pf::phys::Shape::box(60, 60));
+    block->setMass(800);
+    level->space()->add(block);
+    const int throws = pf::sound::playCount("SoundStuk");
+    // Run frames until the squeeze reads hard, then let two drive ticks read that same step.
+    for (int f = 0; f < 30 && box->crush() < 16000; ++f) {
+        pf::Timer::stopAll();  // no tick may read it inside the frame
+        frames(1);
+    }
+    ASSERT_GE(box->crush(), 16000);
+    const_cast<pf::Timer*>(level->driveTick())->start();
+    pf::Timer::advanceAll(pf::nowMs() + 170);  // two drive ticks, no physics step between
+    EXPECT_EQ(pf::sound::playCount("SoundStuk"), throws + 1);
+    EXPECT_DOUBLE_EQ(box->x(), level->car()->carcase()->x() + 1400) << "thrown ahead once";
+}
+
+TEST_F(EndlessLevel, RestartsAndTheReturnLeaveNoTimerTweenOrFrameHandlerBehind) {
+    frames(2);  // what earlier tests left on its way out is gone
+    const std::size_t timers = pf::Timer::liveCount(), handlers = pf::DisplayObject::frameHandlerCount();
+    start(2);
+    press(720, 424);
+    advanceMs(20000);
+    const std::size_t running = pf::Timer::liveCount();
+    for (int i = 0; i < 4; ++i) {
+        key(KEY_R);
+        advanceMs(3000);
+        EXPECT_EQ(pf::Timer::liveCount(), running) << "restart " << i;
+    }
+    release(720, 424);
+    std::weak_ptr<NewL1> gone = level;
+    std::weak_ptr<NewLevelsInfo> hud = level->levelInfo();
+    click(MENU_X, MENU_Y);
+    frames(1);
+    EXPECT_DOUBLE_EQ(level->alpha(), 0);
+    EXPECT_FALSE(level->parent());
+    EXPECT_FALSE(level->world());
+    EXPECT_FALSE(level->driveTick());
+    EXPECT_FALSE(level->slowTick());
+    level.reset();
+    frames(2);
+    EXPECT_FALSE(gone.lock());
+    EXPECT_FALSE(hud.lock());
+    EXPECT_EQ(pf::Timer::liveCount(), timers);
+    EXPECT_EQ(pf::DisplayObject::frameHandlerCount(), handlers);
+    EXPECT_EQ(pf::tween::count(), 0u);
+}
+
+TEST_F(EndlessLevel, WavesBringTenBoxesAnAttemptInRowsOfOneToFour) {
+    start(2);
+    EXPECT_EQ(level->boxCount(), 1);
+    EXPECT_TRUE(level->massBody().empty());
+    std::vector<std::size_t> sizes;
+    for (int wave = 0; wave < 6; ++wave) {
+        advanceMs(EndlessTemplate::SLOW_TICK_MS * EndlessTemplate::WAVE_EVERY);
+        sizes.push_back(level->massBody().size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{1, 3, 6, 10, 10, 10}));
+    EXPECT_EQ(level->boxCount(), NewL1::BOX_COUNT);
+    EXPECT_TRUE(level->ball());
+    EXPECT_TRUE(level->speedPad());
+}
+
+// The soak tool itself, for a few game minutes: everything it counts stays flat, across the
+// restarts after wrecks too.
+TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "soak";
+    ASSERT_TRUE(std::filesystem::exists(exe));
+    const std::string cmd = exe.string() + " --endless 1 --car 14 --minutes 3 --every 30 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::vector<std::string> samples;
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, p))
+        if (std::string(buf).rfind("at ", 0) == 0) samples.push_back(buf);
+    ASSERT_EQ(pclose(p), 0);
+    ASSERT_EQ(samples.size(), 6u);
+    auto field = [](const std::string& line, const std::string& name) {
+        const auto at = line.find(" " + name + "=");
+        return at == std::string::npos ? -1.0 : std::strtod(line.c_str() + at + name.size() + 2, nullptr);
+    };
+    const std::string& first = samples.front();
+    for (const std::string& s : samples) {
+        SCOPED_TRACE(s);
+        // One attempt's set: two slabs, the barrier, the car, ramps, chest, ball and ten boxes,
+        // and a coin or burst on its way.
+        EXPECT_LE(field(s, "bodies"), 24);
+        EXPECT_LE(field(s, "joints"), 4);
+        EXPECT_LE(field(s, "world"), 34);
+        EXPECT_LE(field(s, "tweens"), 5);
+        EXPECT_EQ(field(s, "timers"), field(first, "timers"));
+        EXPECT_LE(field(s, "handlers"), 6);
+        EXPECT_LT(field(s, "rssKB"), field(first, "rssKB") + 8000);
+        EXPECT_NEAR(field(s, "screenX"), 200, 1e-6);
+        EXPECT_LT(field(s, "drift"), 1e-6);
+    }
+    EXPECT_GT(field(samples.back(), "maxX"), 60000);
+}
+
+}  // namespace
