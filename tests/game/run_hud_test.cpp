@@ -27,6 +27,7 @@ protected:
     }
     // What the file on disk says, not the store in memory.
     pugi::xml_node disk() {
+        SaveCarGame::flush();
         doc.load_file((dataDir / "gameSettings.xml").c_str());
         return doc.child("xml");
     }
@@ -163,6 +164,24 @@ TEST_F(RunHud, AHudPerAttemptLeavesNoTimerOrTweenBehind) {
     frames(1);
     EXPECT_EQ(pf::Timer::liveCount(), timers);
     EXPECT_EQ(pf::tween::count(), 0u) << "the dropped HUDs' bar and coin tweens ended with them";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunHud, RecordsSavedBehindTheFrameNeverLandOverANewerSave) {
+    for (int i = 1; i <= 20; ++i) {
+        SaveCarGame::setRecord(100 * i, 1);
+        SaveCarGame::addMoney(1);  // a write of its own right behind it
+    }
+    EXPECT_EQ(diskScore(1), 2000);
+    EXPECT_EQ(diskMoney(), 1520);
+    SaveCarGame::setRecord(2100, 2);
+    SaveCarGame::resetForTests();  // as at exit: the pending record is written first
+    SaveCarGame::init();
+    EXPECT_EQ(SaveCarGame::record(2), 2100);
+    EXPECT_EQ(SaveCarGame::record(1), 2000);
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ constexpr int KEY_R = 82;
 
 // What the save file on disk says.
 struct Disk {
-    explicit Disk(const std::filesystem::path& dir) { doc.load_file((dir / "gameSettings.xml").c_str()); }
+    explicit Disk(const std::filesystem::path& dir) {
+        SaveCarGame::flush();
+        doc.load_file((dir / "gameSettings.xml").c_str());
+    }
     int money() const { return doc.child("xml").child("moneyGame").text().as_int(); }
     int score(int slot) const {
         int i = 0;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <climits>
 #include <filesystem>
 #include <optional>
@@ -84,13 +87,81 @@ std::string mendText(std::string text, int length) {
     return text;
 }
 
-void writeFile(const Store& s) {
-    if (s.settingsFile.empty()) return;
+// Rewrites that must not hold up a frame (a record beaten every second; each fsync'd rewrite
+// takes some 12 ms on a disk) go to this worker, which writes the newest snapshot atomically.
+// Every other write first waits for it, so an older snapshot never lands over a newer file.
+class BackgroundWriter {
+public:
+    ~BackgroundWriter() {
+        {
+            std::lock_guard l(_m);
+            _stop = true;
+        }
+        _cv.notify_all();
+        if (_thread.joinable()) _thread.join();  // what is pending is written first
+    }
+    void post(fs::path file, std::string content) {
+        std::lock_guard l(_m);
+        if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+        _pending = Job{std::move(file), std::move(content)};
+        _cv.notify_all();
+    }
+    // Until nothing is pending or being written.
+    void drain() {
+        std::unique_lock l(_m);
+        _cv.wait(l, [this] { return !_pending && !_busy; });
+    }
+
+private:
+    struct Job {
+        fs::path file;
+        std::string content;
+    };
+    void run() {
+        std::unique_lock l(_m);
+        for (;;) {
+            _cv.wait(l, [this] { return _pending || _stop; });
+            if (!_pending) return;
+            Job job = std::move(*_pending);
+            _pending.reset();
+            _busy = true;
+            l.unlock();
+            pf::storage::writeFileAtomic(job.file, job.content);
+            l.lock();
+            _busy = false;
+            _cv.notify_all();
+        }
+    }
+    std::mutex _m;
+    std::condition_variable _cv;
+    std::optional<Job> _pending;
+    bool _busy = false;
+    bool _stop = false;
+    std::thread _thread;
+};
+
+BackgroundWriter& backgroundWriter() {
+    static BackgroundWriter w;
+    return w;
+}
+
+std::string documentText(const Store& s) {
     std::ostringstream out;
     s.settingXML.save(out, "  ", pugi::format_indent | pugi::format_no_declaration,
                       pugi::encoding_utf8);
+    return out.str();
+}
+
+void writeFile(const Store& s) {
+    if (s.settingsFile.empty()) return;
+    backgroundWriter().drain();
     // A failed write leaves the previous file; the next change writes everything again.
-    pf::storage::writeFileAtomic(s.settingsFile, out.str());
+    pf::storage::writeFileAtomic(s.settingsFile, documentText(s));
+}
+
+void writeFileBehind(const Store& s) {
+    if (s.settingsFile.empty()) return;
+    backgroundWriter().post(s.settingsFile, documentText(s));
 }
 
 // False when the text is not a save this game can trust (kept aside by init).
@@ -145,6 +216,7 @@ std::string withChar(std::string text, int pos, char c, char first) {
 }  // namespace
 
 void SaveCarGame::init() {
+    flush();
     Store& s = store();
     s.settingsFile = pf::storage::dataDir() / "gameSettings.xml";
     // Left by a game killed during a write; the save itself is whole either way.
@@ -323,7 +395,19 @@ void SaveCarGame::setLevelPassed(int level) {
     saveLevel(withChar(levels, level, '1', '1'));
 }
 
+void SaveCarGame::setRecord(int value, unsigned int slot) {
+    if (slot >= static_cast<unsigned int>(SCORES_COUNT)) return;
+    Store& s = store();
+    ensureScores(s);
+    s.scoresList[slot] = value;
+    rebuildScores(s);
+    writeFileBehind(s);
+}
+
+void SaveCarGame::flush() { backgroundWriter().drain(); }
+
 void SaveCarGame::resetForTests() {
+    flush();
     Store& s = store();
     s.settingsFile.clear();
     makeNewDocument(s);

@@ -76,6 +76,12 @@ public:
     // The purse plus `amount`, kept within int, in one rewrite; gives the new purse.
     static int addMoney(std::int64_t amount);
 
+    // A distance record beaten during a run, saved behind the frame so that its rewrite every
+    // second never holds a frame up; every other write waits for it. Slots past 51 are ignored.
+    static void setRecord(int value, unsigned int slot);
+    // Waits until a record being saved behind the frame is on disk.
+    static void flush();
+
     // The record of one slot (0 for a slot past 51); the first look makes and saves 52 zeros,
     // as lastScores does.
     static int record(unsigned int slot);

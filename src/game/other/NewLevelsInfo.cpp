@@ -119,7 +119,7 @@ void NewLevelsInfo::setDistance(int px) {
 void NewLevelsInfo::saveDistance() {
     if (_nLevel < 0 || _nLevel >= SaveCarGame::SCORES_COUNT) return;
     const auto slot = static_cast<unsigned int>(_nLevel);
-    if (SaveCarGame::record(slot) < _distance) SaveCarGame::setNewScore(_distance, slot);
+    if (SaveCarGame::record(slot) < _distance) SaveCarGame::setRecord(_distance, slot);
 }
 
 void NewLevelsInfo::driverDown() {
