@@ -35,7 +35,8 @@ EndlessTemplate::~EndlessTemplate() {
 }
 
 void EndlessTemplate::build() {
-    _backdrop = addChild(std::make_shared<pf::Bitmap>(_params.backdrop));
+    if (!_params.backdrop.empty()) _backdrop = addChild(std::make_shared<pf::Bitmap>(_params.backdrop));
+    createBackdrop();
     _containerWorld = addChild(std::make_shared<pf::Sprite>());
     if (!_params.strip1.empty()) {
         _back1Img = std::make_shared<pf::Bitmap>(_params.strip1);
@@ -208,7 +209,7 @@ void EndlessTemplate::createAuto() {
 }
 
 void EndlessTemplate::refreshImg() {
-    if (!_car) return;
+    if (!_car || !picturesFollow()) return;
     _car->refreshImg();
     for (std::size_t i = 0; i < _massBody.size() && i < _massImg.size(); ++i)
         if (_massBody[i]) CarRig::placeOn(*_massImg[i], *_massBody[i]);
@@ -281,6 +282,7 @@ void EndlessTemplate::enterFrameHandler() {
 
     const double cx = carX();
     _containerWorld->setX(-(cx - 200));
+    if (_params.cameraY && _car) _containerWorld->setY(-(_car->carcaseImg()->y() - *_params.cameraY));
     if (_back1Img) {
         const double base = (cx - _params.parallaxAnchor) * _params.parallaxFactor;
         _back1Img->setX(base + _b1X);
@@ -427,6 +429,6 @@ void EndlessTemplate::returnMenu() {
     _timerSl.reset();
     removeChild(_containerWorld.get());
     _containerWorld.reset();
-    setAlpha(0);
-    removeFromParent();
+    setAlpha(_params.closeAlpha);
+    if (_params.leaveOnReturn) removeFromParent();
 }

@@ -64,6 +64,9 @@ struct EndlessParams {
     ChestRules chest;
     bool waves = true;                     // createObjekts again every 50 slow ticks
     std::optional<double> finishLineX;     // tested on the slow tick against the front wheel picture
+    std::optional<double> cameraY;         // stage y the car picture is held at; none: no vertical follow
+    double closeAlpha = 0;                 // the close signal set on the way back to the menu
+    bool leaveOnReturn = true;             // false: the owner takes the level off (photo level)
 };
 
 // The endless-level template: a fixed backdrop, two parallax strips, ground slabs that leapfrog
@@ -136,10 +139,14 @@ protected:
     virtual void createBehindStrips() {}
     virtual void createDecorations() {}
     virtual void createRoadPieces() {}
+    // build: layers under the world, after the backdrop picture (none where backdrop is empty).
+    virtual void createBackdrop() {}
     // createAuto: after the car and the run HUD's numbers.
     virtual void afterCreateAuto() {}
     // At set-up and at every wave: whatever of the level's objects is missing, and its wave.
     virtual void createObjekts() {}
+    // Whether the pictures follow their bodies this frame (refreshImg with refreshOwnImg).
+    virtual bool picturesFollow() const { return true; }
     // refreshImg: the level's own pictures that follow bodies.
     virtual void refreshOwnImg() {}
     // Drive tick: before the law, between its pedal half and the rest (pick-ups), and after it.

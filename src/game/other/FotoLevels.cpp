@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "NewLevels/FotoLevel2.h"
 #include "other/CarPreview.h"
 #include "other/MenuCars.h"
 #include "other/TextLabel.h"
@@ -343,7 +344,6 @@ void FotoLevels::fotoLClickHandler() {
         info(MSG_NEED_PHOTO);
         return;
     }
-    if (!levelMaker()) return;  // no photo level to start
     if (_level) {
         _level->removeFromParent();
         _level.reset();
@@ -354,7 +354,10 @@ void FotoLevels::fotoLClickHandler() {
     _foto->setScaleY(1);
     _foto->setPosition(0, 0);
     _levelFoto = _foto;
-    _level = levelMaker()(_foto, _nAvto, _sizeDecrease, _blockSize, _difference, _visibleBlocks);
+    if (levelMaker())
+        _level = levelMaker()(_foto, _nAvto, _sizeDecrease, _blockSize, _difference, _visibleBlocks);
+    else
+        _level = std::make_shared<FotoLevel2>(_foto, _nAvto, _sizeDecrease, _blockSize, _difference, _visibleBlocks);
     if (!_level) return;
     addChild(_level);
     info(MSG_STARTED);
