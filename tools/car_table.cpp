@@ -1,4 +1,4 @@
-// Drives every car over an ordinary level with the gas held from the start, headless on the
+// Drives every car over an ordinary level (1 to 4 and on) with the gas held from the start, headless on the
 // manual clock, and prints whether it reaches the finish and after how much game time.
 //
 // usage: car-table [--level N] [--cars A-B] [--seconds S] [--shots DIR] [--stats]
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Data/SaveCarGame.h"
+#include "NewLevels/EndlessTemplate.h"
 #include "levels/Level3.h"
 #include "levels/LevelFactory.h"
 #include "levels/LevelTemplate.h"
@@ -105,7 +106,17 @@ int main(int argc, char** argv) {
             std::printf("%3d | no level %d\n", car, level);
             continue;
         }
+        // Levels on the fixed-course template can be traced; level 4 stands on the endless one.
         auto lvl = std::dynamic_pointer_cast<LevelTemplate>(sprite);
+        auto endless = std::dynamic_pointer_cast<EndlessTemplate>(sprite);
+        if (!lvl && !(endless && endless->params().finishLineX)) {
+            std::printf("%3d | level %d has no finish line\n", car, level);
+            continue;
+        }
+        auto finished = [&] { return lvl ? lvl->finishedAttempt() : endless->finishedAttempt(); };
+        auto rig = [&]() -> CarRig* { return lvl ? lvl->car() : endless->car(); };
+        auto carcaseImg = [&]() -> pf::BitmapPtr { return rig() ? rig()->carcaseImg() : nullptr; };
+        const double finishX = lvl ? lvl->finishLineX() : *endless->params().finishLineX;
         app.stage().addChild(sprite);
         app.runFrames(1);
         app.input().pointerDown(1, 720, 424);  // the gas pedal, held
@@ -115,9 +126,9 @@ int main(int argc, char** argv) {
         int lastDamage = 0;
         std::vector<double> upd, ren;
         std::vector<bool> shot(shotAt.size(), false);
-        for (; frame < maxFrames && (keepGoing || !lvl->finishedAttempt()); ++frame) {
+        for (; frame < maxFrames && (keepGoing || !finished()); ++frame) {
             app.frame();
-            if (trace && frame % traceEvery == 0 && lvl->carcase()) {
+            if (trace && lvl && frame % traceEvery == 0 && lvl->carcase()) {
                 const auto& c = *lvl->carcase();
                 std::printf("  t %5.2f  x %7.1f y %6.1f rot %6.2f vx %7.1f  w1 %7.1f w2 %7.1f  crush %8.0f\n", frame / 60.0,
                             c.x(), c.y(), c.rotation(), c.velocity().x, lvl->wheel1()->angularVelocity(),
@@ -131,7 +142,7 @@ int main(int argc, char** argv) {
                 std::printf("  damage %d filter %.1f driver %s\n", lvl->damageState().carDamage,
                             lvl->damageState().carFilter, lvl->damageState().driverDown ? "dead" : "alive");
             }
-            if (trace && lvl->damageState().carDamage != lastDamage) {
+            if (trace && lvl && lvl->damageState().carDamage != lastDamage) {
                 std::printf("  hit at t %.2f: crush %.0f, damage %d, carcase (%.0f, %.0f) vy %.0f\n", frame / 60.0,
                             lvl->carcase()->crush(), lvl->damageState().carDamage, lvl->carcase()->x(),
                             lvl->carcase()->y(), lvl->carcase()->velocity().y);
@@ -153,7 +164,7 @@ int main(int argc, char** argv) {
                                    std::to_string(frame / 60) + "s.png");
             }
             for (std::size_t k = 0; k < shotAt.size(); ++k) {
-                if (shot[k] || shots.empty() || !lvl->carcaseImg() || lvl->carcaseImg()->x() < shotAt[k]) continue;
+                if (shot[k] || shots.empty() || !carcaseImg() || carcaseImg()->x() < shotAt[k]) continue;
                 shot[k] = true;
                 char name[64];
                 std::snprintf(name, sizeof name, "_at%.0f.png", shotAt[k]);
@@ -161,19 +172,19 @@ int main(int argc, char** argv) {
             }
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());
-            if (!shots.empty() && lvl->carcaseImg() && lvl->carcaseImg()->x() > lvl->finishLineX() / 2.0 &&
-                lvl->carcaseImg()->x() < lvl->finishLineX() / 2.0 + 30) {
+            if (!shots.empty() && carcaseImg() && carcaseImg()->x() > finishX / 2.0 &&
+                carcaseImg()->x() < finishX / 2.0 + 30) {
                 app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_mid.png");
             }
         }
-        const bool done = lvl->finishedAttempt();
+        const bool done = finished();
         if (done) app.runFrames(30);
         if (!shots.empty())
             app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_end.png");
-        const double x = lvl->wheel1Img() ? lvl->wheel1Img()->x() : 0;
-        const auto& dmg = lvl->damageState();
-        const char* state = !lvl->car()                   ? "-"
-                            : lvl->car()->params().damage && dmg.wrecked(*lvl->car()->params().damage) ? "wreck"
+        const double x = rig() ? rig()->wheel1Img()->x() : 0;
+        const damage::DamageState dmg = rig() ? rig()->damageState() : damage::DamageState{};
+        const char* state = !rig()                   ? "-"
+                            : rig()->params().damage && dmg.wrecked(*rig()->params().damage) ? "wreck"
                             : dmg.driverDown                                                         ? "driver dead"
                                                                                                      : "whole";
         std::printf("%3d | %-6s | %11.2f | %7.0f | %s", car, done ? "yes" : "no", frame / 60.0, x, state);

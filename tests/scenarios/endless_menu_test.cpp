@@ -3,6 +3,7 @@
 // tab back to the ordinary levels.
 #include "scenarios/menu_fixture.h"
 
+#include "NewLevels/NewL1.h"
 #include "other/MenuCars.h"
 #include "other/MenuForLevels2.h"
 #include "platform/display/Bitmap.h"
@@ -265,6 +266,32 @@ TEST_F(EndlessMenu, TheRowDragsOnlyInTheTopBandAndWithinItsBounds) {
     EXPECT_LE(last(), 500);
     EXPECT_GT(last(), 450);
     EXPECT_DOUBLE_EQ(first() - last(), tile(1)->x() - tile(7)->x());
+}
+
+TEST_F(EndlessMenu, ARealRunOfTile1AndItsMenuButtonBringTheTilesBackWithTheRecord) {
+    MenuForLevels2::setLevelMaker(nullptr);  // the endless factory
+    startMenu();
+    openEndlessTab();
+    auto m = endlessMenu();
+    clickTile(1);
+    clickStart();
+    auto run = std::dynamic_pointer_cast<NewL1>(m->level());
+    ASSERT_TRUE(run) << "tile 1 builds endless level 1";
+    EXPECT_EQ(run->numAvto(), 1);
+    input().pointerDown(2, 720, 424);  // gas, held
+    advanceMs(20000);
+    input().pointerUp(2, 720, 424);
+    const int record = SaveCarGame::record(1);
+    EXPECT_GT(record, 0);
+    click(70, 426);  // the level HUD's Menu
+    frames(2);
+    EXPECT_FALSE(run->parent()) << "the level left by itself";
+    EXPECT_LT(run->alpha(), 1);
+    advanceMs(MenuForLevels2::POLL_MS + 20);
+    ASSERT_EQ(m->tiles().size(), 7u);
+    EXPECT_FALSE(m->level());
+    EXPECT_NE(tileText(1).find("Рекорд: " + std::to_string(record) + " m"), std::string::npos) << tileText(1);
+    EXPECT_EQ(levelButtonCount(), 0) << "still the endless menu";
 }
 
 }  // namespace

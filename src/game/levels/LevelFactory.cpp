@@ -4,6 +4,7 @@
 #include "levels/Level1.h"
 #include "levels/Level2.h"
 #include "levels/Level3.h"
+#include "levels/Level4_2.h"
 #include "levels/Level5.h"
 #include "levels/Level6.h"
 #include "levels/Level7.h"
@@ -21,6 +22,7 @@ std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
         {1, makeLevel<Level1>},
         {2, makeLevel<Level2>},
         {3, makeLevel<Level3>},
+        {4, makeLevel<Level4_2>},
         {5, makeLevel<Level5>},
         {6, makeLevel<Level6>},
         {7, makeLevel<Level7>},
