@@ -63,6 +63,9 @@ App::App(const AppOptions& opt) : _opt(opt) {
     }
     sound::init(opt.audio && !opt.headless);
     _rc = std::make_unique<RenderContext>(_sdl);
+    SDL_RendererInfo info;
+    _partialRedraw = _window && SDL_GetRendererInfo(_sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+                     (info.flags & SDL_RENDERER_TARGETTEXTURE);
     _stage = std::make_shared<Stage>();
     Stage::setCurrent(_stage);
     _input = std::make_unique<Input>(_stage);
@@ -74,6 +77,7 @@ App::~App() {
     _stage->removeChildren();
     _stage->overlay().removeChildren();
     _input.reset();
+    if (_canvas) SDL_DestroyTexture(_canvas);
     _rc.reset();
     sound::shutdown();
     if (_sdl) SDL_DestroyRenderer(_sdl);
@@ -191,13 +195,25 @@ void App::pumpEvents() {
                 }
                 if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
                     ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    _mustDraw = true;
+                    _mustDraw = _fullDraw = true;
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: _mustDraw = true; break;
+            case SDL_RENDER_DEVICE_RESET: _mustDraw = _fullDraw = true; _canvasValid = false; break;
             default: break;
         }
     }
+}
+
+void App::drawStage(const DisplayObject* cover, const SDL_Rect& stageRect, const SDL_Rect* clip) {
+    SDL_RenderSetClipRect(_sdl, clip ? clip : &stageRect);
+    if (!cover) {
+        SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_sdl, clip ? clip : &stageRect);
+    }
+    _rc->setCover(cover);
+    _stage->renderAll(*_rc);
+    SDL_RenderSetClipRect(_sdl, nullptr);
 }
 
 void App::render() {
@@ -205,18 +221,77 @@ void App::render() {
     if (_window) SDL_GetRendererOutputSize(_sdl, &ow, &oh);
     _scale = std::max(0.05, std::min(ow / Stage::WIDTH, oh / Stage::HEIGHT));
     _rc->setStageScale(_scale);
-    SDL_RenderSetClipRect(_sdl, nullptr);
-    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-    SDL_RenderClear(_sdl);
-    SDL_Rect clip{0, 0, static_cast<int>(std::lround(Stage::WIDTH * _scale)),
-                  static_cast<int>(std::lround(Stage::HEIGHT * _scale))};
-    SDL_RenderSetClipRect(_sdl, &clip);
-    if (!_stage->findCover(*_rc)) {
-        SDL_SetRenderDrawColor(_sdl, 255, 255, 255, 255);
-        SDL_RenderFillRect(_sdl, &clip);
+    SDL_Rect stageRect{0, 0, static_cast<int>(std::lround(Stage::WIDTH * _scale)),
+                       static_cast<int>(std::lround(Stage::HEIGHT * _scale))};
+
+    // Note what this frame draws; only the pixels whose draws differ from the last frame's are
+    // drawn again, into a picture that outlives the frame.
+    // Clipped copies in the software renderer sample textures a little differently from whole
+    // ones, so only exact (accelerated) renderers redraw in parts.
+    std::vector<SDL_Rect> damage;
+    const DisplayObject* cover = nullptr;
+    bool full = true;
+    if (_partialRedraw) {
+        _rc->startRecording();
+        cover = _stage->findCover(*_rc);
+        _stage->renderAll(*_rc);
+        auto notes = _rc->stopRecording();
+        full = _fullDraw || ow != _lastOw || oh != _lastOh || !changedPixels(_lastNotes, notes, stageRect, damage);
+        _lastNotes = std::move(notes);
+    } else {
+        cover = _stage->findCover(*_rc);
     }
-    _stage->renderAll(*_rc);
-    SDL_RenderSetClipRect(_sdl, nullptr);
+    _fullDraw = false;
+    _lastOw = ow;
+    _lastOh = oh;
+
+    if (full) {
+        // Straight onto the frame: a window's back buffer is not kept, the headless surface is.
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        drawStage(cover, stageRect, nullptr);
+        SDL_RenderPresent(_sdl);
+        _canvasValid = _surface != nullptr;
+        _rc->endFrame();
+        return;
+    }
+    if (damage.empty() && _canvasValid) {
+        _rc->endFrame();
+        return;
+    }
+    if (_window) {
+        int cw = 0, ch = 0;
+        if (_canvas && (SDL_QueryTexture(_canvas, nullptr, nullptr, &cw, &ch) != 0 || cw != ow || ch != oh)) {
+            SDL_DestroyTexture(_canvas);
+            _canvas = nullptr;
+        }
+        if (!_canvas) {
+            _canvas = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, ow, oh);
+            _canvasValid = false;
+            if (!_canvas) {
+                _fullDraw = true;
+                return render();
+            }
+        }
+        SDL_SetRenderTarget(_sdl, _canvas);
+    }
+    if (!_canvasValid) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        drawStage(cover, stageRect, nullptr);
+    } else {
+        for (const SDL_Rect& r : damage) drawStage(cover, stageRect, &r);
+        ++_partial;
+    }
+    _canvasValid = true;
+    if (_window) {
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_sdl, _canvas, nullptr, nullptr);
+    }
     SDL_RenderPresent(_sdl);
     _rc->endFrame();
 }
@@ -277,6 +352,7 @@ bool App::saveScreenshot(const std::string& pngPath) {
         ok = SDL_BlitSurface(_surface, nullptr, s, nullptr) == 0;
     } else {
         // Read back the stage area of the last frame.
+        _fullDraw = true;
         render();
         SDL_Rect r{0, 0, w, h};
         ok = SDL_RenderReadPixels(_sdl, &r, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;

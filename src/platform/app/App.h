@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Input.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
 
 namespace pf {
 
@@ -60,11 +63,15 @@ public:
     long frameCount() const { return _frames; }
     // Frames drawn and presented (frames that changed nothing are skipped in a window).
     long drawnFrames() const { return _drawn; }
+    // Frames of those that drew again only the parts of the picture that changed (in a window
+    // with an accelerated renderer).
+    long partialFrames() const { return _partial; }
 
     static constexpr double FRAME_MS = 1000.0 / 60.0;
 
 private:
     void openWindow();
+    void drawStage(const DisplayObject* cover, const SDL_Rect& stageRect, const SDL_Rect* clip);
     void pumpEvents();
     void render();
     bool toStage(double px, double py, double& sx, double& sy) const;
@@ -84,6 +91,12 @@ private:
     bool _skipUnchanged = false;
     bool _mustDraw = true;  // the window lost or resized its picture
     std::uint64_t _drawnChange = 0;
+    // Partial redraw: what the last frame drew, and a canvas that keeps the window's picture.
+    std::vector<RenderContext::DrawNote> _lastNotes;
+    bool _fullDraw = true, _canvasValid = false, _partialRedraw = false;
+    int _lastOw = 0, _lastOh = 0;
+    SDL_Texture* _canvas = nullptr;
+    long _partial = 0;
 };
 
 }  // namespace pf

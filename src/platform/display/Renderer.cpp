@@ -78,6 +78,10 @@ void shadowUnder(std::vector<float>& px, int w, int h, std::uint32_t rgb, double
     }
 }
 
+inline void hashInto(std::size_t& h, double v) {
+    h ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
+
 std::size_t filterHash(const std::vector<Filter>& fs) {
     std::size_t h = 1469598103934665603ULL;
     auto mix = [&](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211ULL; };
@@ -140,6 +144,7 @@ SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
                         static_cast<std::size_t>(rgba->w) * 4);
         SDL_UnlockSurface(rgba);
         SDL_UpdateTexture(tex, nullptr, px.data(), rgba->w * 4);
+        stamp(tex);
         // Opaque pictures are copied without blending, which costs far less on every renderer.
         _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
             return reinterpret_cast<const Uint8*>(&p)[3] == 255;
@@ -196,6 +201,7 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
 void RenderContext::destroyTexture(SDL_Texture* tex) {
     if (!tex) return;
     _opaque.erase(tex);
+    _stamp.erase(tex);
     if (_software) {
         _kept.erase(tex);
         for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
@@ -210,9 +216,35 @@ double RenderContext::scaleOf(const Matrix& m) {
     return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
+void RenderContext::note(std::size_t what, const Point* pts, std::size_t n, double margin) {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (std::size_t i = 0; i < n; ++i) {
+        x0 = std::min(x0, pts[i].x);
+        y0 = std::min(y0, pts[i].y);
+        x1 = std::max(x1, pts[i].x);
+        y1 = std::max(y1, pts[i].y);
+        hashInto(what, pts[i].x);
+        hashInto(what, pts[i].y);
+    }
+    if (!(x0 <= x1) || !(y0 <= y1)) return;
+    auto clampI = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    _notes.push_back(DrawNote{what, clampI(std::floor(x0 - margin)), clampI(std::floor(y0 - margin)),
+                              clampI(std::ceil(x1 + margin)), clampI(std::ceil(y1 + margin))});
+}
+
 void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha) {
     if (pts.size() < 3 || alpha <= 0) return;
     SDL_Color c = toColor(rgb, alpha);
+    if (_recording) {
+        std::vector<Point> w;
+        w.reserve(pts.size());
+        for (auto& p : pts) w.push_back(m.apply(p));
+        std::size_t h = 0x51ed270b;
+        hashInto(h, static_cast<double>(rgb));
+        hashInto(h, c.a);
+        note(h, w.data(), w.size(), 2);
+        return;
+    }
     if (pts.size() == 4 && m.b == 0 && m.c == 0) {
         // An unrotated rectangle: a plain fill, far cheaper than triangles in software.
         Point p[4];
@@ -248,6 +280,17 @@ void RenderContext::strokePolyline(const std::vector<Point>& pts, const Matrix& 
     if (pts.size() < 2 || alpha <= 0) return;
     SDL_Color c = toColor(rgb, alpha);
     double half = std::max(0.5, thickness * scaleOf(m) / 2);
+    if (_recording) {
+        std::vector<Point> w;
+        w.reserve(pts.size());
+        for (auto& p : pts) w.push_back(m.apply(p));
+        std::size_t h = 0x2545f491;
+        hashInto(h, static_cast<double>(rgb));
+        hashInto(h, c.a);
+        hashInto(h, half);
+        note(h, w.data(), w.size(), half * 1.5 + 2);
+        return;
+    }
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -273,6 +316,16 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
                                 std::uint32_t colorMod) {
     if (!tex || alpha <= 0) return;
     SDL_Color c = toColor(colorMod, alpha);
+    if (_recording) {
+        Point q[4] = {m.apply(d.x, d.y), m.apply(d.x + d.w, d.y), m.apply(d.x + d.w, d.y + d.h), m.apply(d.x, d.y + d.h)};
+        std::size_t h = reinterpret_cast<std::uintptr_t>(tex);
+        auto st = _stamp.find(tex);
+        hashInto(h, static_cast<double>(st == _stamp.end() ? 0 : st->second));
+        hashInto(h, static_cast<double>(colorMod));
+        hashInto(h, c.a);
+        note(h, q, 4, 2);
+        return;
+    }
     if (m.b == 0 && m.c == 0) {
         // Unrotated: a plain copy, which the software renderer blits far faster than triangles.
         Point p0 = m.apply(d.x, d.y), p1 = m.apply(d.x + d.w, d.y + d.h);
@@ -343,6 +396,7 @@ SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale,
         SDL_Surface* s2 = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s2, nullptr, SDL_MapRGBA(s2->format, 255, 0, 255, 255));
         tex = SDL_CreateTextureFromSurface(_r, s2);
+        stamp(tex);
         SDL_FreeSurface(s2);
         w = h = 4;
     }
@@ -395,6 +449,7 @@ void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uin
     }
     if (e.version != version) {
         SDL_UpdateTexture(e.tex, nullptr, rgba, w * 4);
+        stamp(e.tex);
         keepPixels(e.tex, rgba, w, h);
         e.version = version;
     }
@@ -523,6 +578,7 @@ SDL_Texture* RenderContext::uploadRgba(SDL_Texture* reuse, const std::vector<std
     SDL_Texture* tex = reuse ? reuse : SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    stamp(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     keepPixels(tex, px.data(), w, h);
@@ -606,7 +662,15 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         SDL_SetRenderDrawColor(_r, 0, 0, 0, 0);
         SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_NONE);
         SDL_RenderClear(_r);
+        bool recording = _recording;
+        const DisplayObject* cover = _cover;
+        auto coverPath = _coverPath;
+        _recording = false;
+        _cover = nullptr;  // the bake shows the object whole
         obj.renderContent(*this, Matrix::translate(-cbx, -cby) * m, 1.0);
+        _recording = recording;
+        _cover = cover;
+        _coverPath = std::move(coverPath);
         e.content.assign(static_cast<std::size_t>(cw) * ch, 0);
         SDL_RenderReadPixels(_r, nullptr, SDL_PIXELFORMAT_RGBA32, e.content.data(), cw * 4);
         ++_readBacks;
@@ -704,6 +768,49 @@ void RenderContext::endFrame() {
             } else ++it;
         }
     }
+}
+
+// Pixels that differ between two frames' draw notes, as a few rectangles; false when so much
+// changed that drawing everything is as cheap.
+bool changedPixels(const std::vector<RenderContext::DrawNote>& was, const std::vector<RenderContext::DrawNote>& now,
+                   const SDL_Rect& stage, std::vector<SDL_Rect>& out) {
+    std::vector<SDL_Rect> rects;
+    auto add = [&](const RenderContext::DrawNote& n) {
+        SDL_Rect r{n.x0, n.y0, n.x1 - n.x0, n.y1 - n.y0}, cut;
+        if (SDL_IntersectRect(&r, &stage, &cut)) rects.push_back(cut);
+    };
+    std::size_t head = 0, nw = was.size(), nn = now.size();
+    while (head < nw && head < nn && was[head].what == now[head].what) ++head;
+    std::size_t tail = 0;
+    while (tail < nw - head && tail < nn - head && was[nw - 1 - tail].what == now[nn - 1 - tail].what) ++tail;
+    if (nw == nn) {
+        for (std::size_t i = head; i < nn - tail; ++i)
+            if (was[i].what != now[i].what) {
+                add(was[i]);
+                add(now[i]);
+            }
+    } else {
+        for (std::size_t i = head; i < nw - tail; ++i) add(was[i]);
+        for (std::size_t i = head; i < nn - tail; ++i) add(now[i]);
+    }
+    // Merge rectangles that touch until none do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect a = rects[i], b = rects[j];
+                a.x -= 8, a.y -= 8, a.w += 16, a.h += 16;
+                if (!SDL_HasIntersection(&a, &b)) continue;
+                SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                rects.erase(rects.begin() + static_cast<long>(j));
+                merged = true;
+            }
+    }
+    long area = 0;
+    for (auto& r : rects) area += static_cast<long>(r.w) * r.h;
+    if (rects.size() > 8 || area * 2 > static_cast<long>(stage.w) * stage.h) return false;
+    out = std::move(rects);
+    return true;
 }
 
 }  // namespace pf

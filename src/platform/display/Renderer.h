@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
@@ -67,6 +68,21 @@ public:
 
     // Drops cached textures of objects that no longer exist and stale rasterisations.
     void endFrame();
+
+    // Recording: draws are noted (what, and the pixels they touch) instead of made, so that two
+    // frames can be compared and only the pixels that differ drawn again.
+    struct DrawNote {
+        std::size_t what = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels touched, half-open
+    };
+    void startRecording() {
+        _recording = true;
+        _notes.clear();
+    }
+    std::vector<DrawNote> stopRecording() {
+        _recording = false;
+        return std::move(_notes);
+    }
     // Work done for filters so far: read-backs of rendered content, glow halos blurred.
     std::size_t readBacks() const { return _readBacks; }
     std::size_t halosBaked() const { return _halosBaked; }
@@ -125,6 +141,16 @@ private:
     void dropFiltered(FilterTex& e);
     SDL_Texture* uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h);
     std::size_t _readBacks = 0, _halosBaked = 0;
+    bool _recording = false;
+    std::vector<DrawNote> _notes;
+    // A texture's content stamp: new for every texture made or filled, so a reused address never
+    // passes for the old picture.
+    std::unordered_map<SDL_Texture*, std::uint64_t> _stamp;
+    std::uint64_t _lastStamp = 0;
+    void stamp(SDL_Texture* tex) {
+        if (tex) _stamp[tex] = ++_lastStamp;
+    }
+    void note(std::size_t what, const Point* pts, std::size_t n, double margin);
     const DisplayObject* _cover = nullptr;
     std::vector<const DisplayObject*> _coverPath;
     static constexpr std::uint64_t HALO_FRAMES = 180;
@@ -140,5 +166,10 @@ private:
 };
 
 std::string fontPath(bool bold);
+
+// The pixels (within stage) whose draws differ between two frames' notes, as a few rectangles;
+// false when so much changed that drawing everything is as cheap.
+bool changedPixels(const std::vector<RenderContext::DrawNote>& was, const std::vector<RenderContext::DrawNote>& now,
+                   const SDL_Rect& stage, std::vector<SDL_Rect>& out);
 
 }  // namespace pf

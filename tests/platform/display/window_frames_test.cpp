@@ -1,6 +1,9 @@
 // Frames that change nothing on screen are not drawn again; everything else runs as before.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -108,6 +111,47 @@ TEST_F(SkipUnchanged, PictureAfterSkippedFramesIsTheSameAsAFreshDraw) {
     std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(sa.empty());
     EXPECT_EQ(sa, sb);
+}
+
+}  // namespace
+
+namespace {
+
+using Note = pf::RenderContext::DrawNote;
+
+// Only the pixels of draws that changed are drawn again: the old and new place of what changed,
+// what was put in or taken out; everything when most of the stage changed.
+TEST(ChangedPixels, AreTheOldAndNewPlacesOfTheDrawsThatDiffer) {
+    const SDL_Rect stage{0, 0, 800, 450};
+    const std::vector<Note> was = {{1, 0, 0, 800, 450}, {2, 10, 10, 50, 50}, {3, 600, 300, 700, 350}, {4, 0, 400, 100, 450}};
+    std::vector<SDL_Rect> out;
+    ASSERT_TRUE(pf::changedPixels(was, was, stage, out));
+    EXPECT_TRUE(out.empty());
+
+    auto moved = was;
+    moved[2] = {33, 610, 300, 710, 350};  // the button's glow changed and it moved 10 px
+    ASSERT_TRUE(pf::changedPixels(was, moved, stage, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].x, 600);
+    EXPECT_EQ(out[0].w, 110);
+    EXPECT_EQ(out[0].h, 50);
+
+    auto added = was;
+    added.insert(added.begin() + 2, Note{9, 300, 20, 340, 60});  // a new picture far from the rest
+    ASSERT_TRUE(pf::changedPixels(was, added, stage, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].x, 300);
+    ASSERT_TRUE(pf::changedPixels(added, was, stage, out));  // and taken out again
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].y, 20);
+
+    // Changes nobody sees draw nothing.
+    ASSERT_TRUE(pf::changedPixels({was[0], {2, -90, 10, -50, 50}}, {was[0], {22, -80, 10, -40, 50}}, stage, out));
+    EXPECT_TRUE(out.empty());
+
+    auto camera = was;
+    camera[0].what = 11;  // the background moved: all of it
+    EXPECT_FALSE(pf::changedPixels(was, camera, stage, out));
 }
 
 }  // namespace
