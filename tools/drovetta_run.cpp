@@ -2,6 +2,9 @@
 // executable, a number of 1/60 s frames with scripted input, then a screenshot of the last frame.
 //
 // usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]
+//                     [--level N [--car C]]
+// --level starts that ordinary level over the main menu with car C (default 1, owned for the run)
+// as the menu's START would; --stats then also gives the level's physics sub-steps per frame.
 // Input file, one event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y", "FRAME key CODE"
 // (stage coordinates; events of frame F go in before frame F runs; frames count from 1, and
 // frame 0 means before the first frame too).
@@ -17,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "Data/SaveCarGame.h"
 #include "Drovetta.h"
+#include "levels/LevelFactory.h"
+#include "levels/LevelTemplate.h"
 #include "platform/app/App.h"
 
 namespace {
@@ -32,7 +38,8 @@ struct InputEvent {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]\n");
+                 "usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]"
+                 " [--level N [--car C]]\n");
 }
 
 bool parseInt(const std::string& s, long& out) {
@@ -102,7 +109,7 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     std::string dataDir, inputFile, screenshot;
-    long frames = -1;
+    long frames = -1, levelNumber = 0, carNumber = 1;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -124,6 +131,12 @@ int main(int argc, char** argv) {
             screenshot = v;
         } else if (a == "--stats") {
             stats = true;
+        } else if (a == "--level") {
+            const char* v = next();
+            if (!v || !parseInt(v, levelNumber) || levelNumber < 1) return usage(), 2;
+        } else if (a == "--car") {
+            const char* v = next();
+            if (!v || !parseInt(v, carNumber) || carNumber < 1 || carNumber > 19) return usage(), 2;
         } else {
             usage();
             return 2;
@@ -141,6 +154,21 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     pf::App app(pf::AppOptions{.headless = true, .audio = false});
     auto game = startDrovetta(app);
+    std::shared_ptr<LevelTemplate> level;
+    if (levelNumber > 0) {
+        std::string cars = SaveCarGame::haveCars();
+        if (static_cast<long>(cars.size()) > carNumber && cars[static_cast<std::size_t>(carNumber)] == '0') {
+            cars[static_cast<std::size_t>(carNumber)] = '1';
+            SaveCarGame::haveCars(cars);
+        }
+        level = std::dynamic_pointer_cast<LevelTemplate>(createLevel(static_cast<int>(levelNumber), static_cast<int>(carNumber)));
+        if (!level) {
+            std::fprintf(stderr, "drovetta-run: no ordinary level %ld\n", levelNumber);
+            return 2;
+        }
+        game->addChild(level);
+    }
+    std::vector<double> subSteps;
     std::vector<double> update, render;
     update.reserve(static_cast<std::size_t>(std::min<long>(frames, 1 << 20)));
     render.reserve(static_cast<std::size_t>(std::min<long>(frames, 1 << 20)));
@@ -165,6 +193,7 @@ int main(int argc, char** argv) {
         if (startupMs < 0)
             startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         update.push_back(app.lastUpdateMs() + inputMs);
+        if (level && level->space()) subSteps.push_back(level->space()->lastSubSteps());
         render.push_back(app.lastRenderMs());
     }
     if (!screenshot.empty() && !app.saveScreenshot(screenshot)) {
@@ -175,6 +204,9 @@ int main(int argc, char** argv) {
         std::printf("update_ms median %.3f p99 %.3f\n", percentile(update, 0.5), percentile(update, 0.99));
         std::printf("render_ms median %.3f p99 %.3f\n", percentile(render, 0.5), percentile(render, 0.99));
         std::fprintf(stderr, "startup_ms %.1f (to the end of the first frame)\n", startupMs);
+        if (!subSteps.empty())
+            std::printf("sub_steps median %.0f p99 %.0f max %.0f\n", percentile(subSteps, 0.5), percentile(subSteps, 0.99),
+                        *std::max_element(subSteps.begin(), subSteps.end()));
     }
     return 0;
 }

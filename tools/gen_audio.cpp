@@ -1163,6 +1163,87 @@ Mono soundKamDes() {
     finish(m, 0.001, 0.08);
     return m;
 }
+// ---- police, plane, cannon and monster truck ----
+
+// The police siren: a two-tone wail rising and falling twice, with a little engine under it.
+Mono soundPolice1() {
+    Osc a, b, lfo;
+    Svf s;
+    Mono m = render(2.2, [&](double t) {
+        double sweep = 0.5 - 0.5 * std::cos(TAU * t / 1.1);
+        double f = 620.0 + 480.0 * sweep;
+        double v = 0.7 * a.saw(f) + 0.3 * b.pulse(f * 0.5, 0.3);
+        v = s.low(v, 2600.0, 0.9);
+        double trem = 0.85 + 0.15 * lfo.sine(7.0);
+        return v * trem * ahr(t, 0.05, 2.0, 0.15);
+    });
+    addRoom(m, 0.4, 0.2, 0.2);
+    finish(m, 0.01, 0.1);
+    return m;
+}
+
+// A jet passing low: a roar that swells and fades, a whine gliding down over it.
+Mono soundPlaner() {
+    Rng rng(501);
+    Svf lo, hi;
+    Osc w;
+    Mono m = render(2.6, [&](double t) {
+        double swell = std::sin(PI * std::min(1.0, t / 2.6));
+        double roar = lo.low(rng.bi(), 500.0 + 900.0 * swell, 0.8) * 1.6;
+        double hiss = hi.band(rng.bi(), 3000.0 + 1500.0 * swell, 1.5) * 0.5;
+        double whine = w.sine(2400.0 - 700.0 * t / 2.6) * 0.12 * swell;
+        return (roar + hiss + whine) * swell;
+    });
+    addRoom(m, 0.6, 0.25, 0.3);
+    finish(m, 0.05, 0.2);
+    return m;
+}
+
+// The cannon: a hard boom with a cracking report and a rolling echo.
+Mono soundCanon1() {
+    Mono m = thump(1.2, 180.0, 42.0, 18.0, 4.5);
+    addAt(m, noiseBurst(511, 0.5, 4500.0, 300.0, 0.9, 9.0), 0.0, 2.2);
+    addAt(m, noiseBurst(512, 0.06, 6000.0, 2500.0, 1.4, 60.0, true), 0.0, 1.2);
+    addEcho(m, 0.22, 0.35, 0.4);
+    addRoom(m, 0.8, 0.3, 0.35);
+    finish(m, 0.001, 0.2);
+    return m;
+}
+
+// The monster truck moving off: a huge lumpy V8 that revs up and settles.
+Mono soundMonsCar() {
+    Osc a, b, c;
+    Svf s;
+    Rng rng(521);
+    Mono m = render(1.6, [&](double t) {
+        double rev = 0.5 + 0.5 * std::sin(PI * std::min(1.0, t / 1.0));
+        double f = 34.0 + 30.0 * rev;
+        double lump = 0.6 + 0.4 * std::sin(TAU * f * 0.25 * t);
+        double v = a.saw(f) * 0.8 + b.pulse(f * 2.0, 0.35) * 0.35 + c.saw(f * 0.5) * 0.5;
+        v = s.low(v + 0.15 * rng.bi(), 700.0 + 900.0 * rev, 1.1);
+        return v * lump * ahr(t, 0.04, 1.3, 0.26);
+    });
+    finish(m, 0.01, 0.15);
+    return m;
+}
+
+// Glass and panels giving way under a hit: a crunch and a shower of bright shards.
+Mono soundDamageGlass() {
+    Mono m = thump(0.3, 300.0, 90.0, 40.0, 16.0);
+    addAt(m, noiseBurst(531, 0.15, 6000.0, 2000.0, 1.0, 30.0, true), 0.0, 1.4);
+    Rng rng(532);
+    for (int i = 0; i < 16; ++i) {
+        double at = 0.02 + 0.35 * rng.uni();
+        double f = 2500.0 + 4500.0 * rng.uni();
+        Mono shard = render(0.12, [&, f](double t) { return bell(t, f, {1.0, 2.31, 3.7}, 38.0); });
+        addAt(m, shard, at, 0.25 * (0.4 + 0.6 * rng.uni()));
+    }
+    addRoom(m, 0.3, 0.2, 0.1);
+    finish(m, 0.001, 0.05);
+    return m;
+}
+// ---- end of police, plane, cannon and monster truck ----
+
 // ---- one loudness for every sound and both pieces ----
 // Gated mean power over 400 ms blocks (half overlapping; silence and blocks 10 dB under the
 // mean left out), as loudness meters measure it, so that a screen change never jumps in level.
@@ -1259,6 +1340,8 @@ int main(int argc, char** argv) {
         {"CarDoorMP3", carDoorMP3()},     {"SoundCar10", electricEngine(3.5)},
         {"SoundChekClick", soundChekClick()},
         {"SoundKamen", soundKamen()},     {"SoundKamDes", soundKamDes()},
+        {"SoundPolice1", soundPolice1()}, {"SoundPlaner", soundPlaner()},     {"SoundCanon1", soundCanon1()},
+        {"SoundMonsCar", soundMonsCar()}, {"SoundDamageGlass", soundDamageGlass()},
     };
     for (const auto& [name, engine] : engines) sounds.emplace_back(name, engineSound(engine));
 

@@ -130,7 +130,8 @@ TEST(Sounds, EveryNamedSoundExists) {
         "SoundLevCl", "EngRevMP3", "CarDoorMP3", "FlyMP3", "SoundBtn1", "SoundBtnCar", "SoundCoin1", "SoundCoin2",
         "SoundCrush1", "SoundCrush2", "SoundCrush4", "SoundStuk", "SoundTuning", "SoundPurchase", "SoundNitro1",
         "SoundJump", "SoundDying", "SoundBoom1", "SoundBoxDes", "SoundDamage5", "SoundDanger1", "SoundGuard",
-        "SoundMboom", "SoundMetalB", "SoundUpSpd", "SoundKamen", "SoundKamDes"};
+        "SoundMboom", "SoundMetalB", "SoundUpSpd", "SoundKamen", "SoundKamDes", "SoundPolice1", "SoundPlaner",
+        "SoundCanon1", "SoundMonsCar", "SoundDamageGlass"};
     for (const char* n : names) EXPECT_TRUE(fs::exists(kAssets / "sounds" / (std::string(n) + ".wav"))) << n;
 }
 

@@ -9,6 +9,11 @@
 #include "levels/Level6.h"
 #include "levels/Level7.h"
 #include "levels/Level8.h"
+#include "levels/Level11.h"
+#include "levels/Level15.h"
+#include "levels/Level17.h"
+#include "levels/Level19.h"
+#include "levels/Level20.h"
 #include "levels/Level9.h"
 #include "levels/Level10.h"
 #include "levels/Level12.h"
@@ -27,6 +32,11 @@ std::shared_ptr<pf::Sprite> createLevel(int levelNumber, int carNumber) {
         {6, makeLevel<Level6>},
         {7, makeLevel<Level7>},
         {8, makeLevel<Level8>},
+        {11, makeLevel<Level11>},
+        {15, makeLevel<Level15>},
+        {17, makeLevel<Level17>},
+        {19, makeLevel<Level19>},
+        {20, makeLevel<Level20>},
         {9, makeLevel<Level9>},
         {10, makeLevel<Level10>},
         {12, makeLevel<Level12>},
