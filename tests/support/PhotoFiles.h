@@ -91,6 +91,7 @@ public:
         std::string script = dir / name;
         std::ofstream s(script);
         s << "#!/bin/sh\n"
+          << "echo $$ > '" << (dir / "pid").string() << "'\n"
           << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir / "args").string() << "'\n"
           << "if [ -f '" << (dir / "delay").string() << "' ]; then /bin/sleep \"$(/bin/cat '"
           << (dir / "delay").string() << "')\"; fi\n"
@@ -125,6 +126,12 @@ public:
         return a;
     }
     const std::filesystem::path& dir() const { return _dir; }
+    // Process id of the last chooser started (0 before).
+    int lastPid() const {
+        int pid = 0;
+        std::ifstream(_dir / "pid") >> pid;
+        return pid;
+    }
 
 private:
     void write(const std::string& name, const std::string& text) {

@@ -109,8 +109,14 @@ bool MediaSource::browseForImage() {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A group of its own, so that closing it also closes whatever it started.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, c.program.c_str(), &fa, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, c.program.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     ::close(fds[1]);
     if (rc != 0) {
@@ -174,7 +180,7 @@ void MediaSource::finishBrowse(int status) {
 
 void MediaSource::stopChild() {
     if (_pid <= 0) return;
-    ::kill(_pid, SIGTERM);
+    ::kill(-_pid, SIGTERM);
     int status = 0;
     for (int i = 0; i < 50; ++i) {
         if (::waitpid(_pid, &status, WNOHANG) != 0) {
@@ -184,7 +190,7 @@ void MediaSource::stopChild() {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     if (_pid > 0) {
-        ::kill(_pid, SIGKILL);
+        ::kill(-_pid, SIGKILL);
         ::waitpid(_pid, &status, 0);
     }
     _pid = -1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 
@@ -248,10 +250,13 @@ TEST_F(PickerTest, LeavingWhileBrowsingClosesTheChooser) {
     ms->onSelect = [&](const MediaPromise&) { called = true; };
     ms->onCancel = [&] { called = true; };
     ASSERT_TRUE(ms->browseForImage());
-    frames(2);
+    int pid = 0;
+    ASSERT_TRUE(waitFor([&] { return (pid = chooser.lastPid()) > 0; }));
     auto t0 = std::chrono::steady_clock::now();
     ms.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    // Nothing of the chooser's process group is left (its sleep included).
+    EXPECT_TRUE(until([&] { return ::kill(-pid, 0) != 0 && errno == ESRCH; }, [] {}, 2));
     frames(5);
     EXPECT_FALSE(called);
 }
