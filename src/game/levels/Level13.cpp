@@ -49,7 +49,7 @@ RockfallValues Level13::rockfall() {
 }
 
 Level13::Level13(int carNumber) : LevelTemplate(carNumber, levelParams()) {
-    levelTimer(1000, [this] { timerHandler(); });
+    _steer = &levelTimer(1000, [this] { timerHandler(); });
     build();
 }
 

@@ -22,12 +22,17 @@ public:
     // The boulder's steering, the level's 1000 ms timer tick.
     void timerHandler();
 
+    // Ticks of the steering timer so far; -1 once the level has returned to the menu.
+    int steerTicks() const { return _steer ? _steer->currentCount() : -1; }
+
 protected:
+    void onReturn() override { _steer = nullptr; }
     void createWalls() override;
     void createObjekts() override;
     void refreshBox() override;
 
 private:
+    pf::Timer* _steer = nullptr;  // the template owns it
     boulder::Boulder _bigKam;
     pf::phys::BodyPtr _dsk;
 };

@@ -34,7 +34,7 @@ BoxRule Level16::boxRule() {
 }
 
 Level16::Level16(int carNumber) : LevelTemplate(carNumber, levelParams()) {
-    levelTimer(1000, [this] { timerHandler(); });
+    _steer = &levelTimer(1000, [this] { timerHandler(); });
     build();
 }
 

@@ -17,12 +17,17 @@ public:
     const pf::phys::BodyPtr& bigKam() const { return _bigKam.body; }
     void timerHandler() { boulder::steerTick(_bigKam, car()); }
 
+    // Ticks of the steering timer so far; -1 once the level has returned to the menu.
+    int steerTicks() const { return _steer ? _steer->currentCount() : -1; }
+
 protected:
+    void onReturn() override { _steer = nullptr; }
     void createWalls() override;
     void createObjekts() override;
     void refreshBox() override;
 
 private:
+    pf::Timer* _steer = nullptr;  // the template owns it
     boulder::Boulder _bigKam;
     pf::phys::BodyPtr _dsk;
 };
