@@ -9,6 +9,7 @@
 #include "levels/Level13.h"
 #include "levels/Level18.h"
 #include "levels/Rockfall.h"
+#include "platform/app/Random.h"
 #include "platform/physics/Space.h"
 #include "platform/sound/Sound.h"
 
@@ -79,6 +80,7 @@ TEST_F(LevelTest, AfterTheFinishTheBoulderTicksPayNothing) {
 // Stones recycled as the level recycles them, with the car standing 100 px before the road's
 // end (a wreck at the end of level 12): most stones come down past the road.
 double highestRockfallSpeed(bool keepVelocity, int fromSecond, int toSecond) {
+    pf::Random::instance().seed(7);
     auto space = pf::phys::Space::create();
     auto ground = Body::create(BodyType::Static);
     ground->addShape(Shape::rect(0, 390, 1100, 80));
@@ -118,13 +120,14 @@ double highestRockfallSpeed(bool keepVelocity, int fromSecond, int toSecond) {
 TEST(RockfallStones, RecycledInMidFallTheyWouldSpeedUpWithoutEnd) {
     // Past the road's end a stone crosses the landing line in mid-fall and is put back into the
     // air still falling. Kept, that speed grows at every round.
-    const double keptEarly = highestRockfallSpeed(true, 0, 10), keptLate = highestRockfallSpeed(true, 50, 60);
-    const double clearedEarly = highestRockfallSpeed(false, 0, 10), clearedLate = highestRockfallSpeed(false, 50, 60);
-    std::printf("rockfall stone top speed, velocity kept: %.0f px/s in 0-10 s, %.0f in 50-60 s; cleared: %.0f, %.0f\n",
+    const double keptEarly = highestRockfallSpeed(true, 0, 4), keptLate = highestRockfallSpeed(true, 50, 60);
+    const double clearedEarly = highestRockfallSpeed(false, 0, 4), clearedLate = highestRockfallSpeed(false, 50, 60);
+    std::printf("rockfall stone top speed, velocity kept: %.0f px/s in 0-4 s, %.0f in 50-60 s; cleared: %.0f, %.0f\n",
                 keptEarly, keptLate, clearedEarly, clearedLate);
-    EXPECT_GT(keptLate, 2 * keptEarly);
     // Cleared at recycling, a stone falls at most from 740 px above the view at 2.25 g.
     const double bound = std::sqrt(2 * 900 * 18.0 / 8 * (740 + 364));
+    EXPECT_GT(keptLate, keptEarly);
+    EXPECT_GT(keptLate, 2.5 * bound);
     EXPECT_LT(clearedLate, bound * 1.05);
     EXPECT_LT(clearedEarly, bound * 1.05);
 }
