@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the built game in a real window under Xvfb with software OpenGL and measures what a
 # player's machine pays: CPU (cores, from /proc/PID/stat) and peak memory (VmHWM) at the idle
-# main menu with its pulses and between them (nothing animating), and while
-# driving level 1 with the gas held. 'Still' is the menu between its pulses, when nothing moves. Screenshots of the menu, the credits panel and level 1 go to
-# OUT_DIR.
+# main menu, both over its pulses ("menu_pulse", the mean) and between them ("menu_still", the
+# quietest tenth of quarter-second samples, when nothing on the menu moves), and while driving
+# level 1 with the gas held. Screenshots of the menu, the credits panel, the endless-levels tab
+# and level 1, and the game's terminal output, go to OUT_DIR.
 #
 #   tools/window_measure.sh [WIDTHxHEIGHT ...]     (default 1280x720 1024x768 1920x1080)
 #   SECONDS_PER_PHASE=10 OUT_DIR=/tmp/drovetta-window BUILD_DIR=build
