@@ -91,11 +91,17 @@ int main(int argc, char** argv) {
             app.input().pointerDown(1, 720, 424);
             std::vector<double> up, rd;
             int finishes = 0;
+            std::size_t firstObjects = 0, lastObjects = 0, firstBodies = 0, lastBodies = 0;
             for (int i = 0; i < frames; ++i) {
-                // At the photo's edge the attempt starts again, so the whole run is driving.
+                // At the photo's edge the attempt starts again, so the whole run is driving; what
+                // one attempt leaves must not pile up over the next.
                 if (level->finishedAttempt()) {
                     ++finishes;
                     app.input().keyDown(82);
+                    app.frame();
+                    lastObjects = pf::DisplayObject::liveCount();
+                    lastBodies = level->space()->bodies().size();
+                    if (finishes == 1) firstObjects = lastObjects, firstBodies = lastBodies;
                 }
                 app.frame();
                 up.push_back(app.lastUpdateMs());
@@ -105,6 +111,9 @@ int main(int argc, char** argv) {
             std::printf("%-44s %zu frames: update median %.3f p99 %.3f ms, render median %.3f p99 %.3f ms; "
                         "%d finishes on a course of %.0f\n",
                         "", up.size(), median(up), p99(up), median(rd), p99(rd), finishes, level->courseEnd());
+            if (finishes > 1)
+                std::printf("%-44s after restart 1: %zu display objects, %zu bodies; after restart %d: %zu, %zu\n", "",
+                            firstObjects, firstBodies, finishes, lastObjects, lastBodies);
         }
         level->removeFromParent();
         level.reset();
