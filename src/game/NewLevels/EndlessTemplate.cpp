@@ -107,7 +107,7 @@ void EndlessTemplate::createLeapfrog() {
     _ground2->addShape(Shape::rect(SLAB_W, HEIGHT - 60, SLAB_W, SLAB_H, _params.groundMaterial));
     _space->add(_ground2);
     _startBarrier = Body::create(BodyType::Kinematic, 0, 0);
-    _startBarrier->addShape(Shape::rect(0, 0, _params.barrierW, _params.barrierH));
+    _startBarrier->addShape(Shape::rect(0, _params.barrierY, _params.barrierW, _params.barrierH));
     _space->add(_startBarrier);
     _barier = worldPicture("BarierImg");
     _barier->setWidth(10);
@@ -240,7 +240,7 @@ void EndlessTemplate::refreshChest() {
         coin->setPosition(_chestImg->x(), _chestImg->y() + 10);
         Chests::startCoinFlight(coin, carcaseImg);
     } else if (answer == Chests::BROKEN) {
-        auto coin = worldAdd(_chests->getCoins(2));
+        auto coin = worldAdd(_chests->getCoins(_params.chest.breakCoin));
         coin->setPosition(_chestImg->x() + 10, _chestImg->y() + 10);
         Chests::startCoinFlight(coin, carcaseImg);
         auto broken = worldPicture("ChestDesImg");

@@ -33,6 +33,7 @@ struct ChestRules {
     double behind = 800;     // a chest this far left of the carcase picture...
     double lead = 2100;      // ...is put this far right of it,
     double y = 320;          // at this height, standing still
+    int breakCoin = 2;       // the coin kind a broken chest pays
 };
 
 enum class EndlessGround {
@@ -59,7 +60,8 @@ struct EndlessParams {
     std::string groundPicture = "NewL1__Land";
     double groundBrightness = 1;           // colour-matrix brightness of the ground pictures
     pf::phys::Material groundMaterial = pf::phys::Material::defaults();
-    double barrierW = 2, barrierH = 450;   // start barrier box from the body's origin
+    double barrierW = 2, barrierH = 450;   // start barrier box from the body's origin...
+    double barrierY = 0;                   // ...its top this far below it
     CarRigParams car = ENDLESS_CAR;
     ChestRules chest;
     bool waves = true;                     // createObjekts again every 50 slow ticks
