@@ -2,10 +2,16 @@
 
 #include "LevelTable.h"
 #include "NewLevels/NewL1.h"
+#include "NewLevels/NewL2.h"
+#include "NewLevels/NewL3.h"
+#include "NewLevels/NewL4.h"
 
 std::shared_ptr<pf::Sprite> createEndlessLevel(int level, int carNumber) {
     static const LevelTable levels{
         {1, makeLevel<NewL1>},
+        {2, makeLevel<NewL2>},
+        {3, makeLevel<NewL3>},
+        {4, makeLevel<NewL4>},
     };
     return buildLevel(levels, level, carNumber);
 }
