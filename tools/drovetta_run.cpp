@@ -2,9 +2,10 @@
 // executable, a number of 1/60 s frames with scripted input, then a screenshot of the last frame.
 //
 // usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]
-//                     [--level N [--car C]]
+//                     [--level N | --endless N] [--car C]
 // --level starts that ordinary level over the main menu with car C (default 1, owned for the run)
-// as the menu's START would; --stats then also gives the level's physics sub-steps per frame.
+// as the menu's START would, --endless that endless level; --stats then also gives the level's
+// physics sub-steps per frame.
 // Input file, one event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y", "FRAME key CODE"
 // (stage coordinates; events of frame F go in before frame F runs; frames count from 1, and
 // frame 0 means before the first frame too).
@@ -22,6 +23,8 @@
 
 #include "Data/SaveCarGame.h"
 #include "Drovetta.h"
+#include "NewLevels/EndlessFactory.h"
+#include "NewLevels/EndlessTemplate.h"
 #include "levels/LevelFactory.h"
 #include "levels/LevelTemplate.h"
 #include "platform/app/App.h"
@@ -39,7 +42,7 @@ struct InputEvent {
 void usage() {
     std::fprintf(stderr,
                  "usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]"
-                 " [--level N [--car C]]\n");
+                 " [--level N | --endless N] [--car C]\n");
 }
 
 bool parseInt(const std::string& s, long& out) {
@@ -109,7 +112,7 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     std::string dataDir, inputFile, screenshot;
-    long frames = -1, levelNumber = 0, carNumber = 1;
+    long frames = -1, levelNumber = 0, endlessNumber = 0, carNumber = 1;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -134,6 +137,9 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             const char* v = next();
             if (!v || !parseInt(v, levelNumber) || levelNumber < 1) return usage(), 2;
+        } else if (a == "--endless") {
+            const char* v = next();
+            if (!v || !parseInt(v, endlessNumber) || endlessNumber < 1) return usage(), 2;
         } else if (a == "--car") {
             const char* v = next();
             if (!v || !parseInt(v, carNumber) || carNumber < 1 || carNumber > 19) return usage(), 2;
@@ -155,18 +161,29 @@ int main(int argc, char** argv) {
     pf::App app(pf::AppOptions{.headless = true, .audio = false});
     auto game = startDrovetta(app);
     std::shared_ptr<LevelTemplate> level;
-    if (levelNumber > 0) {
+    std::shared_ptr<EndlessTemplate> endless;
+    if (levelNumber > 0 || endlessNumber > 0) {
         std::string cars = SaveCarGame::haveCars();
         if (static_cast<long>(cars.size()) > carNumber && cars[static_cast<std::size_t>(carNumber)] == '0') {
             cars[static_cast<std::size_t>(carNumber)] = '1';
             SaveCarGame::haveCars(cars);
         }
+    }
+    if (levelNumber > 0) {
         level = std::dynamic_pointer_cast<LevelTemplate>(createLevel(static_cast<int>(levelNumber), static_cast<int>(carNumber)));
         if (!level) {
             std::fprintf(stderr, "drovetta-run: no ordinary level %ld\n", levelNumber);
             return 2;
         }
         game->addChild(level);
+    } else if (endlessNumber > 0) {
+        endless = std::dynamic_pointer_cast<EndlessTemplate>(
+            createEndlessLevel(static_cast<int>(endlessNumber), static_cast<int>(carNumber)));
+        if (!endless) {
+            std::fprintf(stderr, "drovetta-run: no endless level %ld\n", endlessNumber);
+            return 2;
+        }
+        game->addChild(endless);
     }
     std::vector<double> subSteps;
     std::vector<double> update, render;
@@ -194,6 +211,7 @@ int main(int argc, char** argv) {
             startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         update.push_back(app.lastUpdateMs() + inputMs);
         if (level && level->space()) subSteps.push_back(level->space()->lastSubSteps());
+        if (endless && endless->space()) subSteps.push_back(endless->space()->lastSubSteps());
         render.push_back(app.lastRenderMs());
     }
     if (!screenshot.empty() && !app.saveScreenshot(screenshot)) {

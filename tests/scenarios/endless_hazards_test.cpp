@@ -185,6 +185,30 @@ TEST_F(HazardRun, MechanismRunWithAFastCarRecyclesBeamAndPendulumAndOpensLevel4)
     EXPECT_TRUE(MenuForLevels2::isOpen(4, scores)) << "above 1000 m in level 3";
 }
 
+TEST_F(HazardRun, SmashingTheGearPays100AtOnceAndFloatsItAheadAgain) {
+    auto l3 = startDirect<NewL3>(16);
+    run = l3;
+    const int smashes = plays("SoundStuk");
+    int purse = SaveCarGame::moneyGame(), paid = -1;
+    double gearX = 0, carcaseX = 0;
+    drive(150, [&] {
+        if (plays("SoundStuk") > smashes) {
+            paid = SaveCarGame::moneyGame() - purse;
+            gearX = l3->gear()->x();
+            carcaseX = l3->car()->carcase()->x();
+            return true;
+        }
+        purse = SaveCarGame::moneyGame();
+        return false;
+    });
+    ASSERT_GE(paid, 0) << "no smash";
+    EXPECT_EQ(paid, 100);
+    EXPECT_EQ(savedMoney(), SaveCarGame::moneyGame());
+    EXPECT_NEAR(gearX, carcaseX + 2000, 60) << "put 2000 ahead (one physics step ago)";
+    EXPECT_DOUBLE_EQ(l3->gear()->gravMass(), 0);
+    EXPECT_EQ(l3->gearHealth(), NewL3::GEAR_HEALTH);
+}
+
 TEST_F(HazardRun, RivalCarDrivesAheadTakesDamageAndBlowsUp) {
     auto l4 = startFromMenu<NewL4>(4, {{1, 900}, {2, 700}, {3, 1001}});
     ASSERT_NE(l4, nullptr) << "tile 4 opens above 1000 m in level 3";
