@@ -310,6 +310,82 @@ TEST_F(EndlessLevel, RestartsAndTheReturnLeaveNoTimerTweenOrFrameHandlerBehind) 
     EXPECT_EQ(pf::tween::count(), 0u);
 }
 
+TEST_F(EndlessLevel, PicturesBodiesAndCameraLineUpMillionsFromTheOrigin) {
+    start(2);
+    // Half an hour of driving in one move: every body and every world picture 3 million ahead.
+    constexpr double FAR = 3e6;
+    for (const auto& b : level->space()->bodies()) b->setPosition(b->x() + FAR, b->y());
+    for (const auto& c : level->world()->children())
+        if (c != level->strip1Img() && c != level->strip2Img()) c->setX(c->x() + FAR);
+    press(720, 424);
+    double worst = 0;
+    for (int f = 0; f < 20 * 60; ++f) {
+        frames(1);
+        CarRig* rig = level->car();
+        ASSERT_NEAR(rig->carcaseImg()->localToGlobal({0, 0}).x, 200, 1e-6) << "frame " << f;
+        for (auto [img, body] : {std::pair{rig->carcaseImg().get(), rig->carcase().get()},
+                                 std::pair{rig->wheel1Img().get(), rig->wheel1().get()},
+                                 std::pair{rig->wheel2Img().get(), rig->wheel2().get()},
+                                 std::pair{level->ballImg().get(), level->ball().get()}}) {
+            const pf::Point drawn = img->localToGlobal({0, 0});
+            const pf::Point want = level->world()->localToGlobal({body->x(), body->y()});
+            worst = std::max({worst, std::abs(drawn.x - want.x), std::abs(drawn.y - want.y)});
+        }
+    }
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_GT(level->car()->carcase()->x(), FAR + 5000) << "still driving on the leapfrogging ground";
+    EXPECT_LT(level->car()->carcase()->y(), 390);
+    for (auto [slab, img] : {std::pair{level->ground1(), level->land1Img()}, std::pair{level->ground2(), level->land2Img()}})
+        EXPECT_DOUBLE_EQ(slabSpan(*slab).first, img->x());
+}
+
+TEST_F(EndlessLevel, TheSpeedPadDoublesTheGasForFourteenSlowTicksAndJumpsAhead) {
+    start(2);
+    advanceMs(1000);
+    CarRig* rig = level->car();
+    const double g1 = rig->wheel1()->gravMass(), g2 = rig->wheel2()->gravMass();
+    const auto& pad = level->speedPad();
+    const auto& car = rig->carcaseImg();
+    // Outside its reach (120 ahead, 80 above or below, the car settling a little): no pick-up.
+    pad->setPosition(car->x() + 123, car->y());
+    advanceMs(100);
+    pad->setPosition(car->x(), car->y() - 83);
+    advanceMs(100);
+    EXPECT_EQ(level->gasStep(), 2);
+
+    pad->setPosition(car->x() + 50, car->y() + 30);
+    const int sounds = pf::sound::playCount("SoundUpSpd");
+    advanceMs(90);
+    EXPECT_EQ(pf::sound::playCount("SoundUpSpd"), sounds + 1);
+    EXPECT_EQ(level->gasStep(), 4);
+    EXPECT_EQ(rig->params().driveLaw.gasStep, 4);
+    EXPECT_DOUBLE_EQ(rig->wheel1()->gravMass(), g1 * 5);
+    EXPECT_DOUBLE_EQ(rig->wheel2()->gravMass(), g2 * 5);
+    EXPECT_GT(pad->x(), car->x() + 9000) << "10000 + x / 10 further on";
+    advanceMs(14 * 250);
+    EXPECT_EQ(level->gasStep(), 4) << "still on after 14 slow ticks";
+    advanceMs(2 * 250);
+    EXPECT_EQ(level->gasStep(), 2);
+    EXPECT_DOUBLE_EQ(rig->wheel1()->gravMass(), g1);
+    EXPECT_DOUBLE_EQ(rig->wheel2()->gravMass(), g2);
+}
+
+TEST_F(EndlessLevel, AChestLeftMoreThan800BehindIsPutBack2100Ahead) {
+    start(2);
+    frames(5);
+    const double cx = level->car()->carcaseImg()->x();
+    level->chestBody()->setPosition(cx - 800, 300);
+    level->chestBody()->setVelocity(0, 0);
+    frames(1);
+    EXPECT_LT(level->chestBody()->x(), cx) << "exactly 800 behind stays";
+    level->chestBody()->setPosition(level->car()->carcaseImg()->x() - 850, 300);
+    level->chestBody()->setVelocity(50, 30);
+    frames(1);
+    const double now = level->car()->carcaseImg()->x();
+    EXPECT_NEAR(level->chestBody()->x(), now + 2100, 20);
+    EXPECT_NEAR(level->chestBody()->y(), 320, 2);
+}
+
 TEST_F(EndlessLevel, WavesBringTenBoxesAnAttemptInRowsOfOneToFour) {
     start(2);
     EXPECT_EQ(level->boxCount(), 1);
