@@ -85,11 +85,9 @@ TEST_F(EndlessMenu, TabShowsSevenTilesWithRecordsAndLocksOverTheMenu) {
     for (int n = 2; n <= 7; ++n) EXPECT_EQ(tile(n)->name, "Lock") << n;
     EXPECT_EQ(tile(1)->alpha(), 1);
     for (int n = 2; n <= 7; ++n) EXPECT_EQ(tile(n)->alpha(), 0.6) << n;
-    // The row: x = -60 + n (w + 30), each tile as wide as its picture with the text on it.
-    double x = -60;
+    // The row: x = -60 + n (w + 30), w the tile's width with its text box laid on it.
     for (int n = 1; n <= 7; ++n) {
-        x += tile(n)->width() + 30;
-        EXPECT_DOUBLE_EQ(tile(n)->x(), x) << n;
+        EXPECT_DOUBLE_EQ(tile(n)->x(), -60 + n * (tile(n)->width() + 30)) << n;
         EXPECT_DOUBLE_EQ(tile(n)->y(), 100) << n;
     }
     // The bottom strip stays the main menu's: its tabs take presses under the endless menu.

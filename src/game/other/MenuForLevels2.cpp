@@ -131,7 +131,6 @@ void MenuForLevels2::init() {
 void MenuForLevels2::createNewLevels() {
     DeleteMenuLevels();
     const std::vector<int> scores = SaveCarGame::lastScores();
-    double x = ROW_X0;
     for (int n = 1; n <= COUNT_NL; ++n) {
         const Tile& t = TILES[static_cast<std::size_t>(n - 1)];
         auto tile = std::make_shared<pf::Sprite>();
@@ -144,8 +143,7 @@ void MenuForLevels2::createNewLevels() {
         tile->name = isOpen(n, scores) ? "tile" + std::to_string(n) : LOCK_NAME;
         if (n == 1) pf::tween::colorMatrix(tile, 0.5, {.brightness = 1.6});
         double w = tile->width();
-        x += w + ROW_GAP;
-        tile->setPosition(x, ROW_Y);
+        tile->setPosition(ROW_X0 + n * (w + ROW_GAP), ROW_Y);
         tile->setAlpha(ALPHA_TILE);
         pf::Sprite* raw = tile.get();
         _tileSubs += tile->addEventListener(pf::EventType::MouseDown, [this, raw](pf::Event&) { selectLDownHandler(raw); });
