@@ -164,6 +164,35 @@ TEST_F(Level4FromMenu, NoPanelOutlivesARestartOrTheReturn) {
     EXPECT_EQ(levelButtonCount(), Drovetta::COUNT_L);
 }
 
+TEST_F(Level4FromMenu, APanelClosedDuringAPauseGoesAtOnceAndItsRestartWaitsForThePauseEnd) {
+    startLevel4();
+    ASSERT_TRUE(intoTheZone());
+    click(400, 220);
+    ASSERT_TRUE(until([&] { return level->tuningPanel() != nullptr; }, 20));
+    // The back key pauses the level under its dialog; the pause button lies under the panel.
+    key(pf::Input::BACK_KEY);
+    click(260, 300);  // the dialog's return
+    advanceMs(Drovetta::POLL_MS + 20);
+    ASSERT_TRUE(level->paused());
+    click(400, 300);  // buy
+    int doors = pf::sound::playCount("CarDoorMP3");
+    click(104, 410);  // the panel's Menu
+    frames(1);
+    EXPECT_FALSE(level->tuningPanel()) << "no slow tick runs in a pause, the panel goes all the same";
+    frames(30);
+    EXPECT_EQ(pf::sound::playCount("CarDoorMP3"), doors) << "the restart waits for the pause to end";
+    pf::DisplayObjectPtr pause;
+    for (auto& c : level->buttons()->children())
+        if (c->name == "_pauseBtn") pause = c;
+    ASSERT_TRUE(pause);
+    pf::Rect r = pause->getBounds(nullptr);
+    click(r.x + r.w / 2, r.y + r.h / 2);
+    frames(2);
+    EXPECT_FALSE(level->paused());
+    EXPECT_EQ(pf::sound::playCount("CarDoorMP3"), doors + 1);
+    EXPECT_NEAR(level->car()->carcase()->x(), 200, 5);
+}
+
 TEST_F(Level4FromMenu, TheFinishPaysOnceAndFlagsTheLevelOnDisk) {
     startLevel4(8, 0);
     ASSERT_EQ(level->numAvto(), 8);
