@@ -272,19 +272,27 @@ def canon():
 
 @register
 def monster():
-    """Monster truck facing left, 400 x 170; body box 390 x 113; picture 14 px above the body;
-    wheels at (138, 68) and (-145, 68) from the body's centre."""
-    p = Pic("MonsterImg", 400, 170, (200, 85))
-    p.add(rect(40, 108, 320, 22, "#2a2d33", "#0a0a0c", 2))
-    for x in (62, 338):
+    """Long-bed monster truck facing left, 560 x 170; body box 550 x 113; picture 14 px above the
+    body; wheels at (138, 68) and (-145, 68) from the body's centre, under the two arches. Its long
+    bed is what the cannon ball comes down on."""
+    p = Pic("MonsterImg", 560, 170, (280, 85))
+    p.add(rect(60, 108, 440, 22, "#2a2d33", "#0a0a0c", 2))
+    for x in (135, 418):
         p.add(path("M%s,150 L%s,118 L%s,118 L%s,150" % (x - 40, x - 20, x + 20, x + 40), "none", "#c8ccd4", 5))
-    body = [(8, 104), (10, 70), (60, 62), (100, 20), (220, 16), (246, 60), (388, 64), (394, 110), (8, 112)]
+    body = [(8, 104), (10, 70), (60, 62), (100, 20), (220, 16), (246, 60), (548, 64), (554, 110), (8, 112)]
     p.add(poly(body, p.lin(0, 0, 0, 1, [(0, "#7fe04a"), (0.6, "#3aa020"), (1, "#1f6010")]), "#0e2a06", 3))
+    # wheel arches over the wheels' tops
+    for x in (135, 418):
+        p.add(path("M%s,112 A62,62 0 0 1 %s,112" % (x - 70, x + 70), "#1f6010", "#0e2a06", 3))
     p.add(poly([(108, 60), (128, 28), (166, 28), (166, 60)], "#9fd3f0", "#0e2a06", 2))
     p.add(poly([(176, 60), (176, 28), (212, 28), (232, 60)], "#9fd3f0", "#0e2a06", 2))
+    # the bed: planks and a roll bar
+    for x in range(262, 548, 36):
+        p.add(line(x, 66, x, 100, "#1f6010", 2, ' opacity="0.7"'))
+    p.add(path("M262,64 L280,34 L520,34 L540,64", "none", "#c8ccd4", 6))
     # flames on the flank
-    p.add(path("M250,96 C270,70 300,92 320,72 C330,90 350,78 370,86 C360,100 300,104 250,96 Z", "#ff8a1a", "#7a2a00", 1.5))
-    p.add(path("M262,94 C280,82 300,96 318,84 C324,94 340,90 352,92 C340,98 300,100 262,94 Z", "#ffe040"))
+    p.add(path("M290,96 C320,70 360,92 390,72 C405,90 440,78 470,86 C455,100 360,104 290,96 Z", "#ff8a1a", "#7a2a00", 1.5))
+    p.add(path("M306,94 C330,82 360,96 386,84 C394,94 420,90 440,92 C420,98 360,100 306,94 Z", "#ffe040"))
     p.add(rect(2, 74, 12, 10, "#ffe070", "#3a2a00", 1.5))
     for x in (120, 150, 180):
         p.add(rect(x, 6, 16, 12, "#ffd23a", "#3a2a00", 1.5, rx=2))

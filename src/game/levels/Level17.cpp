@@ -158,6 +158,7 @@ void Level17::zoneTests() {
 }
 
 void Level17::onReturn() {
+    _timer = nullptr;  // it stops with the level
     _zone->close();
     _police.reset();
     _policeWhl1.reset();

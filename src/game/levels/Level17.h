@@ -28,6 +28,8 @@ public:
 
     explicit Level17(int carNumber);
     static LevelParams levelParams();
+    // The level's tick (its timer calls it; so may tests).
+    void timerHandler();
 
     CarTuning* tuningPanel() const { return _zone->panel(); }
     const TuningZone& zone() const { return *_zone; }
@@ -38,7 +40,8 @@ public:
     const pf::phys::BodyPtr& police() const { return _police; }
     const pf::phys::BodyPtr& policeWheel(int i) const { return i == 1 ? _policeWhl1 : _policeWhl2; }
     const pf::BitmapPtr& policeImg() const { return _policeImg; }
-    const pf::Timer& policeTimer() const { return *_timer; }
+    // None once the level has returned to the menu.
+    const pf::Timer* policeTimer() const { return _timer; }
     // The police damage of one frame's reading (also what tests feed it).
     void rPoliceDamage(double crush);
 
@@ -52,7 +55,6 @@ protected:
     void onReturn() override;
 
 private:
-    void timerHandler();
 
     std::unique_ptr<TuningZone> _zone;
     pf::Timer* _timer = nullptr;

@@ -163,6 +163,7 @@ void Level19::timerHandler() {
 }
 
 void Level19::onReturn() {
+    _timer = nullptr;  // it stops with the level
     _plane.reset();
     _planeWhl1.reset();
     _planeWhl2.reset();

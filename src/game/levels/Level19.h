@@ -27,6 +27,8 @@ public:
 
     explicit Level19(int carNumber);
     static LevelParams levelParams();
+    // The level's tick (its timer calls it; so may tests).
+    void timerHandler();
 
     const pf::phys::BodyPtr& plane() const { return _plane; }
     const pf::phys::BodyPtr& planeWheel(int i) const { return i == 1 ? _planeWhl1 : _planeWhl2; }
@@ -36,7 +38,8 @@ public:
     int planeDamage() const { return _planeDamage; }
     bool planeWrecked() const { return _planeWrecked; }
     int planeSoundTime() const { return _planeSoundTime; }
-    const pf::Timer& planeTimer() const { return *_timer; }
+    // None once the level has returned to the menu.
+    const pf::Timer* planeTimer() const { return _timer; }
     // The plane's damage rule for one reading (also what tests feed it).
     void rPlaneDamage(double crush);
 
@@ -49,7 +52,6 @@ protected:
     void onReturn() override;
 
 private:
-    void timerHandler();
 
     pf::Timer* _timer = nullptr;
     pf::phys::BodyPtr _plane, _planeWhl1, _planeWhl2;

@@ -224,6 +224,7 @@ void Level20::timerHandler() {
 }
 
 void Level20::onReturn() {
+    _timer = nullptr;  // it stops with the level
     _snarad.reset();
     _truck.reset();
     _truckWhl1.reset();

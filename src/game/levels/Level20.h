@@ -31,6 +31,8 @@ public:
 
     explicit Level20(int carNumber);
     static LevelParams levelParams();
+    // The level's tick (its timer calls it; so may tests).
+    void timerHandler();
     static BoxRule boxRule();
 
     bool loaded() const { return _zaryajeno; }
@@ -43,7 +45,8 @@ public:
     double truckFilter() const { return _truckFilter; }
     int truckSteps() const { return _truckSteps; }
     bool truckWrecked() const { return _truckFilter < TRUCK_WRECK_LINE; }
-    const pf::Timer& tick() const { return *_timer; }
+    // None once the level has returned to the menu.
+    const pf::Timer* tick() const { return _timer; }
     // The truck's wear for one reading (also what tests feed it).
     void truckDamage(double crush);
 
@@ -55,7 +58,6 @@ protected:
     void onReturn() override;
 
 private:
-    void timerHandler();
     void truckCoin(int kind);
 
     pf::Timer* _timer = nullptr;
