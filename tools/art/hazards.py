@@ -185,9 +185,11 @@ def newl2_backdrop():
 
 
 def hills_strip(name, seed, w, h, base, col, edge, trees):
+    """Both strips of the run meet at height `base` at their ends, so either can follow the other."""
     p = Pic(name, w, h)
     rnd = random.Random(seed)
-    line_pts = tile_wave(w, base, [(22, 3), (10, 7)], rnd)
+    line_pts = [(x, base + (y - base) * math.sin(math.pi * min(max(x, 0), w) / w) ** 2)
+                for x, y in tile_wave(w, base, [(22, 3), (10, 7)], rnd)]
     hill(p, line_pts, col, edge, bottom=h + 10)
     for x in range(30, w - 30, 70):
         xx = x + rnd.uniform(-20, 20)
@@ -203,12 +205,12 @@ def hills_strip(name, seed, w, h, base, col, edge, trees):
 
 @register
 def newl2_strip1():
-    return hills_strip("NewL2__Background1", 31, 2252, 210, 70, "#7c8a5a", "#5a6640", False)
+    return hills_strip("NewL2__Background1", 31, 2252, 210, 80, "#7c8a5a", "#5a6640", False)
 
 
 @register
 def newl2_strip2():
-    return hills_strip("NewL2__Background2", 32, 2252, 210, 90, "#6a7c48", "#4a5a32", True)
+    return hills_strip("NewL2__Background2", 32, 2252, 210, 80, "#7c8a5a", "#5a6640", True)
 
 
 def endless_ground(name, seed, grass, grass_dark, top, bot, edge, stones, road=None, w=1600, h=70):
