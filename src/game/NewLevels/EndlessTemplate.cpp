@@ -97,6 +97,7 @@ void EndlessTemplate::createWalls() {
             for (auto* img : {_land1Img.get(), _land2Img.get()}) img->setFilters({shade});
         }
     }
+    createCourse();
 }
 
 void EndlessTemplate::createLeapfrog() {
@@ -134,6 +135,23 @@ void EndlessTemplate::makeChest(double x, double y) {
     _chest->setGravMass(_chests->getChestGMass());
     _space->add(_chest);
     CarRig::placeOn(*_chestImg, *_chest);
+}
+
+void EndlessTemplate::makeChest(int kind, double x, double y, double w, double h, double mass, double gravMass,
+                                const std::string& picture) {
+    _chests = std::make_shared<Chests>(kind);
+    _chestImg = picture.empty() ? _chests->getChestImg() : std::make_shared<pf::Bitmap>(picture);
+    _chestImg->setWidth(w);
+    _chestImg->setHeight(h);
+    worldAdd(_chestImg);
+    _chest = Body::create(BodyType::Dynamic, x, y);
+    _chest->addShape(Shape::box(w, h, Material::wood()));
+    _chest->alignToShapeCentre();
+    _chest->setMass(mass);
+    _chest->setGravMass(gravMass);
+    _space->add(_chest);
+    CarRig::placeOn(*_chestImg, *_chest);
+    _chestImg->setY(_chestImg->y() + _params.chest.pictureDy);
 }
 
 void EndlessTemplate::boxRow(int b, double gravMass, double mass) {
@@ -213,7 +231,10 @@ void EndlessTemplate::refreshImg() {
     _car->refreshImg();
     for (std::size_t i = 0; i < _massBody.size() && i < _massImg.size(); ++i)
         if (_massBody[i]) CarRig::placeOn(*_massImg[i], *_massBody[i]);
-    if (_chest && _chestImg) CarRig::placeOn(*_chestImg, *_chest);
+    if (_chest && _chestImg) {
+        CarRig::placeOn(*_chestImg, *_chest);
+        _chestImg->setY(_chestImg->y() + _params.chest.pictureDy);
+    }
     refreshOwnImg();
 }
 

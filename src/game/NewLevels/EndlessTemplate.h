@@ -34,6 +34,7 @@ struct ChestRules {
     double lead = 2100;      // ...is put this far right of it,
     double y = 320;          // at this height, standing still
     int breakCoin = 2;       // the coin kind a broken chest pays
+    double pictureDy = 0;    // the chest picture is drawn this far below its body
 };
 
 enum class EndlessGround {
@@ -143,6 +144,8 @@ protected:
     virtual void createRoadPieces() {}
     // build: layers under the world, after the backdrop picture (none where backdrop is empty).
     virtual void createBackdrop() {}
+    // After the ground pictures, before the car: a course over the road.
+    virtual void createCourse() {}
     // createAuto: after the car and the run HUD's numbers.
     virtual void afterCreateAuto() {}
     // At set-up and at every wave: whatever of the level's objects is missing, and its wave.
@@ -184,6 +187,10 @@ protected:
     void addLoose(const pf::phys::BodyPtr& body, const pf::DisplayObjectPtr& img);
     // A chest of kind 1 whose body starts at (x, y); its picture goes into the world first.
     void makeChest(double x, double y);
+    // A chest of any kind drawn w x h (by its own picture, or by `picture`), its body a box of
+    // that size with the given mass and gravity mass.
+    void makeChest(int kind, double x, double y, double w, double h, double mass, double gravMass,
+                   const std::string& picture = "");
     // The box row of wave b: b - 1 boxes of side int(40 + 3 b + 14 r), 90 apart, the first
     // 2410 ahead of the carcase picture.
     void boxRow(int b, double gravMass, double mass);

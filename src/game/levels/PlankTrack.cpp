@@ -35,7 +35,7 @@ std::vector<int> walk(const TrackParams& p, const std::function<double()>& draw)
 Plank place(const TrackParams& p, int i, int k) {
     Plank out;
     out.cx = i * p.pitch + p.bodyWidth / 2;
-    out.cy = BASE_Y + 2 - p.heightFactor * k * k;
+    out.cy = p.baseY + 2 - p.heightFactor * k * k;
     out.angle = -0.02 * k;
     out.icy = p.iceAbove > 0 && std::abs(k) > p.iceAbove;
     return out;
@@ -54,10 +54,11 @@ Track lay(const TrackParams& p, const std::function<double()>& draw, const pf::p
         const Plank pl = place(p, i, t.steps[static_cast<std::size_t>(i)]);
         // Levels with ice lay sand elsewhere; the others the engine's default.
         const Material mat = p.iceAbove > 0 ? (pl.icy ? ice : sand) : Material::defaults();
-        auto body = Body::create(BodyType::Static, pl.cx, pl.cy);
+        auto body = Body::create(p.moving ? BodyType::Kinematic : BodyType::Static, pl.cx, pl.cy);
         body->addShape(Shape::box(p.bodyWidth, 4, mat));
         body->setRotation(pl.angle);
         space->add(body);
+        t.bodies.push_back(body);
 
         auto img = std::make_shared<pf::Bitmap>(pl.icy ? p.icePicture : p.picture);
         img->setWidth(p.pictureWidth);
@@ -71,14 +72,21 @@ Track lay(const TrackParams& p, const std::function<double()>& draw, const pf::p
     return t;
 }
 
+void Track::moveTo(double x) {
+    if (bodies.empty()) return;
+    const double dx = x - bodies.front()->x();
+    for (const auto& b : bodies) b->setPosition(b->x() + dx, b->y());
+    layer->setX(layer->x() + dx);
+}
+
 double Track::topBetween(const TrackParams& p, double x0, double x1) const {
-    double top = BASE_Y;
+    double top = p.baseY;
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         const double left = i * p.pitch, right = left + p.bodyWidth;
         if (right < x0 || left > x1) continue;
         const int k = steps[static_cast<std::size_t>(i)];
         // A tilted plank's corners stand up to half its width * |tilt| above its centre line.
-        top = std::min(top, BASE_Y - p.heightFactor * k * k - p.bodyWidth / 2 * std::abs(0.02 * k));
+        top = std::min(top, p.baseY - p.heightFactor * k * k - p.bodyWidth / 2 * std::abs(0.02 * k));
     }
     return top;
 }

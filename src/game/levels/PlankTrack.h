@@ -37,6 +37,9 @@ struct TrackParams {
     int finishPlank = -1;
     double finishOffset = 0;
     double finishY = 365;
+    double baseY = BASE_Y;
+    // Kinematic planks that the level moves ahead as a whole, instead of static ones.
+    bool moving = false;
 };
 
 // The tracks of the plank-hill levels, one row each.
@@ -50,6 +53,10 @@ inline const TrackParams LEVEL6{.count = 74, .pitch = 300, .bodyWidth = 306, .he
 inline const TrackParams LEVEL8{.count = 124, .pitch = 200, .bodyWidth = 208, .heightFactor = 2, .firstTurn = 20,
                                 .range = 20, .pictureWidth = 216, .picture = "DskImg", .iceAbove = 10,
                                 .finishPlank = 120, .finishOffset = 40};
+// The mountain ridge of endless level 7: on the road, moved ahead once passed.
+inline const TrackParams NEWL7{.count = 64, .pitch = 200, .bodyWidth = 206, .heightFactor = 2, .firstTurn = 6,
+                               .range = 5, .laterRange = 12, .pictureWidth = 208, .picture = "Dsk7",
+                               .baseY = 390, .moving = true};
 inline const TrackParams LEVEL10{.count = 246, .pitch = 200, .bodyWidth = 206, .heightFactor = 2, .firstTurn = 6,
                                  .range = 5, .laterRange = 12, .pictureWidth = 208, .picture = "DskImg",
                                  .finishY = 200};
@@ -85,6 +92,7 @@ private:
 // One attempt's track: bodies in the space, pictures (in plank order) in its own layer.
 struct Track {
     std::vector<int> steps;
+    std::vector<pf::phys::BodyPtr> bodies;
     std::vector<pf::BitmapPtr> pictures;
     std::shared_ptr<CulledLayer> layer;
     // The centre of plank i's picture (its body's centre).
@@ -95,6 +103,9 @@ struct Track {
     }
     // The highest plank top (smallest y) between two x.
     double topBetween(const TrackParams& p, double x0, double x1) const;
+    // Moves a moving track as a whole so that its first plank lies at x: every plank keeps its
+    // place in the track.
+    void moveTo(double x);
 };
 
 Track lay(const TrackParams& p, const std::function<double()>& draw, const pf::phys::SpacePtr& space);
