@@ -165,8 +165,8 @@ def newl1_land():
 @register
 def newl1_cloud():
     """The cloud drifting over endless level 1 (shown at scale 0.6)."""
-    p = Pic("NewL1__Cloud", 320, 150)
-    cloud(p, 160, 136, 2.4, shade="#e4f0fa")
+    p = Pic("NewL1__Cloud", 320, 200)
+    cloud(p, 160, 140, 2.4, shade="#e4f0fa")
     return p
 
 
