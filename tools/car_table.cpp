@@ -9,6 +9,8 @@
 //   --stats      prints the median update and render time per frame
 //   --shot-at X  writes DIR/level<N>_car<C>_at<X>.png once the carcase passes x X (with --shots)
 //   --levels A,B runs several levels, one table each
+//   --seeds A,B  runs each level once per seed
+//   --steepest   also runs each level with every hill at its largest draw (plank-hill levels)
 //   --shot-every S  also writes DIR/level<N>_car<C>_<t>s.png every S game seconds
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "levels/Level3.h"
 #include "levels/LevelFactory.h"
 #include "levels/LevelTemplate.h"
+#include "levels/PlankTrack.h"
 #include "platform/app/App.h"
 #include "platform/app/Random.h"
 
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
     unsigned long seed = 12345;
     std::vector<double> shotAt;
     std::vector<int> levels;
+    std::vector<unsigned long> seeds;
+    bool steepest = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -71,6 +76,15 @@ int main(int argc, char** argv) {
                 ++p;
             }
         }
+        else if (a == "--seeds") {
+            std::string v = next();
+            for (std::size_t p = 0; p < v.size();) {
+                seeds.push_back(std::strtoul(v.c_str() + p, nullptr, 10));
+                p = v.find(',', p);
+                if (p == std::string::npos) break;
+                ++p;
+            }
+        } else if (a == "--steepest") steepest = true;
         else if (a == "--shot-every") shotEvery = std::atof(next().c_str());
         else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
@@ -85,9 +99,22 @@ int main(int argc, char** argv) {
     if (!shots.empty()) std::filesystem::create_directories(shots);
 
     if (levels.empty()) levels.push_back(level);
+    if (seeds.empty()) seeds.push_back(seed);
+    struct Run {
+        int level;
+        unsigned long seed;
+        bool steep;
+    };
+    std::vector<Run> runs;
     for (int lv : levels) {
-    level = lv;
-    std::printf("level %d, gas held from the start\n", level);
+        for (unsigned long sd : seeds) runs.push_back({lv, sd, false});
+        if (steepest) runs.push_back({lv, seeds.front(), true});
+    }
+    for (const Run& run : runs) {
+    level = run.level;
+    seed = run.seed;
+    plank::CourseRandom::forceDraws(run.steep ? std::optional<double>(0.999999) : std::nullopt);
+    std::printf("level %d, seed %lu%s, gas held from the start\n", level, seed, run.steep ? ", steepest hills" : "");
     std::printf("car | finish | game time s | front wheel x at end | car state\n");
     for (int car = carFrom; car <= carTo; ++car) {
         pf::Random::instance().seed(seed);
