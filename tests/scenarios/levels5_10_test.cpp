@@ -1,5 +1,6 @@
 // Levels 5 to 10: each played from the main menu to its finish, restarts, the snow, the advert
 // stretch of the race track, chests and boxes at their thresholds, and the truck.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -313,7 +314,10 @@ TEST_F(Levels5To10, CourseFromItsOwnDice) {
         EXPECT_EQ(level_testing::findPicture(level->world(), "FinImg")->y(), flag);
         // A restart draws new hills after the fixed first one.
         restart();
-        EXPECT_NE(level->track().steps, steps) << "level " << n;
+        const auto& again = level->track().steps;
+        EXPECT_NE(again, steps) << "level " << n;
+        const int firstHill = 2 * (n == 6 ? 5 : n == 8 ? 20 : 6) - 1;
+        EXPECT_TRUE(std::equal(steps.begin(), steps.begin() + firstHill + 1, again.begin())) << "level " << n;
         stage().removeChildren();
     }
 }
