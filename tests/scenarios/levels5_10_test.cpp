@@ -339,6 +339,9 @@ TEST_F(Levels5To10, TruckStartsClearAndDrivesItselfOnceAFrameCapped) {
     frames(600);
     EXPECT_EQ(SaveCarGame::moneyGame(), purse);
     EXPECT_NE(chest.joint, nullptr);
+    // Of the 246 planks only those in the view are drawn.
+    EXPECT_GE(level->track().layer->lastDrawn(), 4);
+    EXPECT_LE(level->track().layer->lastDrawn(), 7);
     // Three restarts later the rule still adds once a frame: the rear wheel gains 6.
     for (int r = 0; r < 3; ++r) restart();
     const double w0 = l10->truckWhl2()->angularVelocity();
