@@ -281,6 +281,43 @@ TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
     EXPECT_DOUBLE_EQ(box->x(), level->car()->carcase()->x() + 1400) << "thrown ahead once";
 }
 
+TEST_F(EndlessLevel, ASmashedBallComesBackAheadBiggerHeavierRoundAndRollingAtTheCar) {
+    start(2);
+    advanceMs(300);  // the first box opens the obstacle tests
+    ASSERT_FALSE(level->massBody().empty());
+    const auto ball = level->ball();
+    auto block = pf::phys::Body::create(pf::phys::BodyType::Dynamic, 0, 0);
+    block->addShape(pf::phys::Shape::box(60, 60));
+    block->setMass(800);
+    level->space()->add(block);
+    for (int smash = 1; smash <= 3; ++smash) {
+        SCOPED_TRACE("smash " + std::to_string(smash));
+        // Squeezed on the road under a heavy block, turned a little: one hard reading.
+        ball->setPosition(900, 390 - ball->shapes()[0].radius);
+        ball->setRotation(0.7);
+        ball->setVelocity(0, 0);
+        ball->setAngularVelocity(0);
+        block->setPosition(900, 390 - 2 * ball->shapes()[0].radius - 29);
+        block->setVelocity(0, 0);
+        pf::Timer::stopAll();
+        int f = 0;
+        do frames(1);
+        while (++f < 30 && !(ball->crush() > NewL1::BALL_HEALTH));
+        ASSERT_GT(ball->crush(), NewL1::BALL_HEALTH);
+        const_cast<pf::Timer*>(level->driveTick())->start();
+        pf::Timer::advanceAll(pf::nowMs() + 90);
+        EXPECT_DOUBLE_EQ(ball->x(), level->car()->carcase()->x() + 2000);
+        EXPECT_DOUBLE_EQ(ball->y(), 280);
+        EXPECT_EQ(level->ballHealth(), NewL1::BALL_HEALTH);
+    }
+    EXPECT_NEAR(level->ballImg()->width(), 57, 1e-9);
+    EXPECT_NEAR(level->ballImg()->height(), 57, 1e-9) << "round, though it was smashed while turned";
+    EXPECT_DOUBLE_EQ(ball->shapes()[0].radius, 28.5);
+    EXPECT_NEAR(ball->mass(), 3.456, 1e-9);
+    EXPECT_NEAR(ball->gravMass(), 6.912, 1e-9);
+    EXPECT_NEAR(ball->angularVelocity(), -126.912, 1e-9);
+}
+
 TEST_F(EndlessLevel, RestartsAndTheReturnLeaveNoTimerTweenOrFrameHandlerBehind) {
     frames(2);  // what earlier tests left on its way out is gone
     const std::size_t timers = pf::Timer::liveCount(), handlers = pf::DisplayObject::frameHandlerCount();
