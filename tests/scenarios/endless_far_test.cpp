@@ -130,6 +130,23 @@ TEST_F(FarLevel, MinefieldGuardShieldsTheCarFromTheLandMineThenMinesBlastAndMove
     EXPECT_GE(boulder->body()->x(), atX + 10000);
 }
 
+TEST_F(FarLevel, GuardPickedUpAgainDuringItsBoostPressesTheWheelsDownOnlyUpToItsCap) {
+    auto l = run<NewL5>(1);
+    const double own = l->car()->wheel1()->gravMass();
+    for (int pickup = 1; pickup <= 3; ++pickup) {
+        const auto& c = l->car()->carcaseImg();
+        l->guard()->picture()->setPosition(c->x(), c->y());
+        advanceMs(100);  // a drive tick
+        EXPECT_LE(l->guard()->counter(), -24) << "pick-up " << pickup;
+        const double expected = own * std::min(std::pow(GuardPowerUp::GRAVITY_FACTOR, pickup),
+                                               GuardPowerUp::MAX_GRAVITY_FACTOR);
+        EXPECT_DOUBLE_EQ(l->car()->wheel1()->gravMass(), expected) << "pick-up " << pickup;
+    }
+    frames(120);
+    EXPECT_TRUE(std::isfinite(l->car()->wheel1()->y()));
+    EXPECT_LT(l->car()->wheel1()->y(), 400) << "the wheels stay on the road";
+}
+
 TEST_F(FarLevel, WinterIcicleFallsOnAStandingCarAndIsDroppedAgainHeavierOverTheCar) {
     auto l = run<NewL6>(1);
     const auto icicle = l->icicle();
