@@ -84,6 +84,18 @@ protected:
 TEST_F(Level4FromMenu, TheGarageLightsTheButtonAndAPurchaseRestartsWithTheNewStage) {
     startLevel4();
     EXPECT_EQ(level->numAvto(), 1);
+    // World order: far strip, strips, ground, finish post, car, the garage over the car.
+    const auto& w = level->world();
+    auto at = [&](const std::string& pic) {
+        for (int i = 0; i < w->numChildren(); ++i)
+            if (auto b = std::dynamic_pointer_cast<pf::Bitmap>(w->getChildAt(i)); b && b->pictureName() == pic) return i;
+        return -1;
+    };
+    EXPECT_EQ(at("Level4_2__BackgroundSmall"), 0);
+    EXPECT_LT(at("Level4_2__BackgroundSmall"), at("Level4_2__Background1"));
+    EXPECT_LT(at("Level4_2__Land"), at("FinImg"));
+    EXPECT_LT(at("FinImg"), w->getChildIndex(level->car()->carcaseImg().get()));
+    EXPECT_LT(w->getChildIndex(level->car()->carcaseImg().get()), w->getChildIndex(level->garage().get()));
     ASSERT_TRUE(tuneButton());
     EXPECT_EQ(tuneButton()->alpha(), 0.4);
     EXPECT_DOUBLE_EQ(tuneButton()->x(), 50);
@@ -197,6 +209,9 @@ TEST_F(Level4FromMenu, TheFinishPaysOnceAndFlagsTheLevelOnDisk) {
     startLevel4(8, 0);
     ASSERT_EQ(level->numAvto(), 8);
     gasDown();
+    ASSERT_TRUE(until([&] { return frontX() > 27000; }, 60 * 60));
+    const std::string shots = std::getenv("DROVETTA_SHOTS") ? std::getenv("DROVETTA_SHOTS") : "";
+    if (!shots.empty()) app->saveScreenshot(shots + "/level4-finish-line.png");
     ASSERT_TRUE(until([&] { return level->finishedAttempt(); }, 60 * 60));
     EXPECT_GE(frontX(), Level4_2::WIDTH - 450);
     EXPECT_EQ(onDisk("levels").substr(0, 5), "11001");

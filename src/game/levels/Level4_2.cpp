@@ -46,9 +46,17 @@ void Level4_2::resetAttempt() { _boxCount = 0; }
 
 void Level4_2::createBehindStrips() { worldAdd(_backSmall); }
 
-void Level4_2::createRoadPieces() { worldPicture("FinImg")->setPosition(FIN_X, FIN_Y); }
-
 void Level4_2::afterCreateAuto() {
+    // The finish picture stands over the ground pictures and under the car.
+    const auto& w = world();
+    int at = w->numChildren();
+    for (const auto& pic : {car()->driverImg(), car()->carcaseImg(), car()->wheel1Img(), car()->wheel2Img()}) {
+        const int i = pic ? w->getChildIndex(pic.get()) : -1;
+        if (i >= 0 && i < at) at = i;
+    }
+    auto fin = std::make_shared<pf::Bitmap>("FinImg");
+    fin->setPosition(FIN_X, FIN_Y);
+    w->addChildAt(fin, at);
     // Drawn over the car: it drives in under the roof.
     _tramp = worldAdd(std::make_shared<NapeTramplins>(space(), 3));
     _tramp->setTrampX(GARAGE_X);

@@ -27,7 +27,6 @@ public:
 private:
     void resetAttempt() override;
     void createBehindStrips() override;
-    void createRoadPieces() override;
     void afterCreateAuto() override;
     void createObjekts() override;
     void slowLast() override;
