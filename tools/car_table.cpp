@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "Data/SaveCarGame.h"
+#include "levels/Level17.h"
+#include "levels/Level19.h"
+#include "levels/Level20.h"
 #include "NewLevels/EndlessTemplate.h"
 #include "levels/Level3.h"
 #include "levels/LevelFactory.h"
@@ -29,6 +32,17 @@
 #include "platform/app/Random.h"
 
 namespace {
+
+// What became of a level's own hazard by the end of the run.
+std::string hazard(const std::shared_ptr<pf::Sprite>& level) {
+    if (auto l = std::dynamic_pointer_cast<Level17>(level))
+        return l->policeWrecked() ? "police wrecked" : l->chase() ? "police chasing" : "police parked";
+    if (auto l = std::dynamic_pointer_cast<Level19>(level))
+        return l->planeWrecked() ? "plane wrecked" : l->posadka() ? "plane back" : "plane not back";
+    if (auto l = std::dynamic_pointer_cast<Level20>(level))
+        return l->truckWrecked() ? "truck wrecked" : "truck " + std::to_string(l->truckSteps()) + " steps";
+    return "";
+}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -215,6 +229,7 @@ int main(int argc, char** argv) {
                             : dmg.driverDown                                                         ? "driver dead"
                                                                                                      : "whole";
         std::printf("%3d | %-6s | %11.2f | %7.0f | %s", car, done ? "yes" : "no", frame / 60.0, x, state);
+        if (const std::string h = hazard(sprite); !h.empty()) std::printf(" | %s", h.c_str());
         if (stats) std::printf(" | update %.3f ms, render %.3f ms (median)", median(upd), median(ren));
         std::printf("\n");
         std::fflush(stdout);
