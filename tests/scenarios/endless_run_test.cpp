@@ -476,10 +476,12 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
         EXPECT_LE(field(s, "tweens"), 5);
         EXPECT_EQ(field(s, "timers"), field(first, "timers"));
         EXPECT_LE(field(s, "handlers"), 6);
-        EXPECT_LT(field(s, "rssKB"), field(first, "rssKB") + 8000);
+        // The first minutes warm caches (baked pictures, sounds); after that memory stays put.
+        EXPECT_LT(field(s, "rssKB"), field(first, "rssKB") + 16000);
         EXPECT_NEAR(field(s, "screenX"), 200, 1e-6);
         EXPECT_LT(field(s, "drift"), 1e-6);
     }
+    EXPECT_LT(field(samples.back(), "rssKB"), field(samples[2], "rssKB") + 4000) << "flat once warm";
     EXPECT_GT(field(samples.back(), "maxX"), 60000);
 }
 

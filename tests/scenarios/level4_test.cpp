@@ -229,6 +229,11 @@ TEST_F(Level4FromMenu, TheFinishPaysOnceAndFlagsTheLevelOnDisk) {
     EXPECT_EQ(level->boxCount(), waves);
     EXPECT_TRUE(level->massBody().empty());
     EXPECT_DOUBLE_EQ(frontX(), x) << "the world stands still";
+    // R under the result panel starts no attempt that could never pay: only Menu leads on.
+    key(82);
+    frames(2);
+    EXPECT_TRUE(level->finishedAttempt());
+    EXPECT_DOUBLE_EQ(frontX(), x);
     const std::string shot = std::getenv("DROVETTA_SHOTS") ? std::getenv("DROVETTA_SHOTS") : "";
     if (!shot.empty()) app->saveScreenshot(shot + "/level4-finish.png");
 }

@@ -312,7 +312,7 @@ void EndlessTemplate::enterFrameHandler() {
     frameStrips(cx);
 
     if (_buttons->getIsRestart()) {
-        restartLevel();
+        if (!_finishDone || _params.restartAfterFinish) restartLevel();
         _buttons->setIsRestart(false);
     }
     if (_buttons->getIsMenu()) {

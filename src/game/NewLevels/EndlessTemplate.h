@@ -67,6 +67,9 @@ struct EndlessParams {
     ChestRules chest;
     bool waves = true;                     // createObjekts again every 50 slow ticks
     std::optional<double> finishLineX;     // tested on the slow tick against the front wheel picture
+    // Whether Restart under the result panel starts a new attempt (the photo level's can; an
+    // ordinary level's result panel leads only back to the menu).
+    bool restartAfterFinish = true;
     std::optional<double> cameraY;         // stage y the car picture is held at; none: no vertical follow
     double closeAlpha = 0;                 // the close signal set on the way back to the menu
     bool leaveOnReturn = true;             // false: the owner takes the level off (photo level)

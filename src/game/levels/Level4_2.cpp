@@ -3,22 +3,22 @@
 namespace {
 
 EndlessParams level4Params() {
-    EndlessParams p;
-    p.hudLevel = 4;
-    p.runHud = false;
-    p.backdrop = "Level4_2__Background0";
-    p.strip1 = p.strip2 = "Level4_2__Background1";
-    p.stripY = 85;
-    p.stripSpacing = 1601;
-    p.stripLeap = 3202;
-    p.stripTrigger = 2000;
-    p.parallaxAnchor = 420;
-    p.parallaxFactor = 0.92;
-    p.groundPicture = "Level4_2__Land";
-    p.groundBrightness = 0.6;
+    EndlessParams p{.hudLevel = 4,
+                    .runHud = false,
+                    .backdrop = "Level4_2__Background0",
+                    .strip1 = "Level4_2__Background1",
+                    .strip2 = "Level4_2__Background1",
+                    .stripY = 85,
+                    .stripSpacing = 1601,
+                    .stripLeap = 3202,
+                    .stripTrigger = 2000,
+                    .parallaxFactor = 0.92,
+                    .groundPicture = "Level4_2__Land",
+                    .groundBrightness = 0.6,
+                    .chest = {.threshold = 100, .behind = 500, .lead = 1500, .y = 320},
+                    .finishLineX = Level4_2::WIDTH - 450,
+                    .restartAfterFinish = false};
     p.car.showTuningButton = true;
-    p.chest = {.threshold = 100, .behind = 500, .lead = 1500, .y = 320};
-    p.finishLineX = Level4_2::WIDTH - 450;
     return p;
 }
 
