@@ -11,6 +11,8 @@
 //   --levels A,B runs several levels, one table each
 //   --seeds A,B  runs each level once per seed
 //   --steepest   also runs each level with every hill at its largest draw (plank-hill levels)
+//   --hold-at X  once the carcase passes x X the car is held where it is (its bodies made
+//                static) and the times count from then on: a car standing in a level's hazard
 //   --shot-every S  also writes DIR/level<N>_car<C>_<t>s.png every S game seconds
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     double shotEvery = 0;
     unsigned long seed = 12345;
     std::vector<double> shotAt;
+    double holdAt = -1;
     std::vector<int> levels;
     std::vector<unsigned long> seeds;
     bool steepest = false;
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         else if (a == "--trace") trace = true;
         else if (a == "--keep-going") keepGoing = true;
         else if (a == "--shot-at") shotAt.push_back(std::atof(next().c_str()));
+        else if (a == "--hold-at") holdAt = std::atof(next().c_str());
         else if (a == "--levels") {
             std::string v = next();
             for (std::size_t p = 0; p < v.size();) {
@@ -167,6 +171,8 @@ int main(int argc, char** argv) {
         int lastDamage = 0;
         std::vector<double> upd, ren;
         std::vector<bool> shot(shotAt.size(), false);
+        bool held = false;
+        int maxSubSteps = 0;
         for (; frame < maxFrames && (keepGoing || !finished()); ++frame) {
             app.frame();
             if (trace && lvl && frame % traceEvery == 0 && lvl->carcase()) {
@@ -211,6 +217,15 @@ int main(int argc, char** argv) {
                 std::snprintf(name, sizeof name, "_at%.0f.png", shotAt[k]);
                 app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + name);
             }
+            if (holdAt >= 0 && !held && lvl->carcase() && lvl->carcase()->x() >= holdAt) {
+                held = true;
+                for (const auto* b : {&lvl->carcase(), &lvl->wheel1(), &lvl->wheel2(), &lvl->driver()})
+                    if (*b) (*b)->setType(pf::phys::BodyType::Static);
+                upd.clear();
+                ren.clear();
+                frame = 0;
+            }
+            if (lvl->space()) maxSubSteps = std::max(maxSubSteps, lvl->space()->lastSubSteps());
             upd.push_back(app.lastUpdateMs());
             ren.push_back(app.lastRenderMs());
             if (!shots.empty() && carcaseImg() && carcaseImg()->x() > finishX / 2.0 &&
@@ -230,7 +245,9 @@ int main(int argc, char** argv) {
                                                                                                      : "whole";
         std::printf("%3d | %-6s | %11.2f | %7.0f | %s", car, done ? "yes" : "no", frame / 60.0, x, state);
         if (const std::string h = hazard(sprite); !h.empty()) std::printf(" | %s", h.c_str());
-        if (stats) std::printf(" | update %.3f ms, render %.3f ms (median)", median(upd), median(ren));
+        if (stats)
+            std::printf(" | update %.3f ms, render %.3f ms (median), sub-steps up to %d%s", median(upd), median(ren),
+                        maxSubSteps, held ? ", held" : "");
         std::printf("\n");
         std::fflush(stdout);
         app.stage().removeChildren();
