@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 #include "level_fixture.h"
 #include "levels/Level12.h"
@@ -183,6 +185,36 @@ TEST_F(LevelTest, ClimbStonesStayBoundedOnEveryFlight) {
         if (flight == 2) cleared3 = top;
     }
     EXPECT_GT(runs(2, true), 3 * cleared3);
+}
+
+// A level whose stone hook runs twice a frame: the second run reads nothing new.
+class Level12Twice : public Level12 {
+public:
+    using Level12::Level12;
+
+protected:
+    void refreshBox() override {
+        Level12::refreshBox();
+        Level12::refreshBox();
+    }
+};
+
+TEST_F(LevelTest, StoneReadingsCountOncePerPhysicsStep) {
+    auto run = [&](bool twice) {
+        pf::Random::instance().seed(99);
+        const int kamen = pf::sound::playCount("SoundKamen"), des = pf::sound::playCount("SoundKamDes");
+        std::shared_ptr<LevelTemplate> l = twice ? std::make_shared<Level12Twice>(1) : std::make_shared<Level12>(1);
+        stage().addChild(l);
+        frames(600);
+        std::vector<double> xs;
+        for (const auto& b : l->massBody()) xs.push_back(b->x());
+        stage().removeChildren();
+        return std::tuple{pf::sound::playCount("SoundKamen") - kamen, pf::sound::playCount("SoundKamDes") - des, xs};
+    };
+    const auto once = run(false);
+    const auto twice = run(true);
+    EXPECT_GT(std::get<0>(once), 0);
+    EXPECT_EQ(once, twice);
 }
 
 TEST_F(LevelTest, ALongWaitUnderTheRockfallKeepsTheWorldFlat) {
