@@ -26,6 +26,13 @@ inline const CarRigParams ENDLESS_CAR{
     .damage = damage::DamageParams{.driverCrush = 180000, .fallLine = 450 - 74, .jointRelease = false},
     .showTuningButton = false};
 
+// The template's car with its wheels' own grip (less on slippery courses).
+inline CarRigParams endlessCar(double wheelFrictionBase) {
+    CarRigParams c = ENDLESS_CAR;
+    c.wheelFrictionBase = wheelFrictionBase;
+    return c;
+}
+
 // A chest held ahead of the car: the crush that counts as a knock, and where it is put back
 // once the car has left it behind.
 struct ChestRules {

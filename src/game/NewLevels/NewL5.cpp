@@ -2,18 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The template's car with less grip.
-CarRigParams slipperyCar() {
-    CarRigParams c = ENDLESS_CAR;
-    c.wheelFrictionBase = 1;
-    return c;
-}
-
-int truncated(double x) { return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0; }
-
-}  // namespace
+#include "Units.h"
 
 EndlessParams NewL5::levelParams() {
     return {.recordSlot = 5,
@@ -27,7 +16,7 @@ EndlessParams NewL5::levelParams() {
             .parallaxFactor = 0.88,
             .groundPicture = "NewL5__Land",
             .groundBrightness = 0.6,
-            .car = slipperyCar(),
+            .car = endlessCar(1),
             .chest = {.threshold = 50, .behind = 25000, .lead = 1800, .y = 300}};
 }
 
@@ -55,8 +44,8 @@ void NewL5::tickPickups() { _guard->pickupTest(*car()); }
 
 void NewL5::recycle() {
     const double cx = carX();
-    if (_mine2->getPositionx() + 800 < cx) _mine2->setPositionx(truncated(cx + 6000));
-    if (_mine1->getPositionx() + 500 < cx) _mine1->setPositionx(truncated(cx + 1200));
+    if (_mine2->getPositionx() + 800 < cx) _mine2->setPositionx(wholeUnits(cx + 6000));
+    if (_mine1->getPositionx() + 500 < cx) _mine1->setPositionx(wholeUnits(cx + 1200));
 }
 
 void NewL5::slowAfterWave() { _guard->slowTick(*car()); }

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Units.h"
 #include "platform/app/Random.h"
 
 using pf::phys::Body;
 using pf::phys::BodyType;
 using pf::phys::Material;
 using pf::phys::Shape;
-
-namespace {
-
-CarRigParams slipperyCar() {
-    CarRigParams c = ENDLESS_CAR;
-    c.wheelFrictionBase = 1;
-    return c;
-}
-
-int truncated(double x) { return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0; }
-
-}  // namespace
 
 EndlessParams NewL6::levelParams() {
     return {.recordSlot = 6,
@@ -35,7 +24,7 @@ EndlessParams NewL6::levelParams() {
             .groundPicture = "NewL6__Land",
             .groundBrightness = 0.6,
             .groundMaterial = Material::ice(),
-            .car = slipperyCar(),
+            .car = endlessCar(1),
             .chest = {.threshold = 50, .behind = 5000, .lead = 1800, .y = 300, .pictureDy = 20}};
 }
 
@@ -131,13 +120,13 @@ void NewL6::slowBeforeRecycle() {
     const double cx = carX();
     for (int i = 0; i < static_cast<int>(_massKam.size()); ++i) {
         auto& drift = _massKam[static_cast<std::size_t>(i)];
-        if (drift->getTrampX() + 1000 < cx) drift->setTrampX(truncated(cx + 1400 + 40 * i));
+        if (drift->getTrampX() + 1000 < cx) drift->setTrampX(wholeUnits(cx + 1400 + 40 * i));
     }
 }
 
 void NewL6::recycle() {
     const double cx = carX();
-    if (_mine1->getPositionx() + 800 < cx) _mine1->setPositionx(truncated(cx + 18000));
+    if (_mine1->getPositionx() + 800 < cx) _mine1->setPositionx(wholeUnits(cx + 18000));
 }
 
 void NewL6::slowAfterWave() { _guard->slowTick(*car()); }

@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Units.h"
 #include "platform/app/Random.h"
 
 using pf::phys::Body;
 using pf::phys::BodyType;
 using pf::phys::Material;
 using pf::phys::Shape;
-
-namespace {
-
-int truncated(double x) { return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0; }
-
-}  // namespace
 
 EndlessParams NewL7::levelParams() {
     return {.recordSlot = 7,
@@ -83,7 +78,7 @@ void NewL7::stones() {
 
 void NewL7::recycle() {
     const double cx = car()->carcase()->x();
-    if (_mine1->getPositionx() + 800 < cx) _mine1->setPositionx(truncated(cx + 18000));
+    if (_mine1->getPositionx() + 800 < cx) _mine1->setPositionx(wholeUnits(cx + 18000));
 }
 
 void NewL7::slowAfterWave() {

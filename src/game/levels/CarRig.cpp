@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Units.h"
 #include "AvtoCatalogue.h"
 #include "Buttons.h"
 #include "levels/WreckFire.h"
@@ -17,10 +18,7 @@ using pf::phys::Material;
 using pf::phys::PivotJoint;
 using pf::phys::Shape;
 
-double CarRig::degrees(double radians) {
-    const double d = std::fmod(radians * 180.0 / std::numbers::pi, 360.0);
-    return std::isfinite(d) ? d : 0.0;
-}
+double CarRig::degrees(double radians) { return degreesOf(radians); }
 
 void CarRig::placeOn(pf::DisplayObject& img, const Body& body) {
     img.setPosition(body.x(), body.y());

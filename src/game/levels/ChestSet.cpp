@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Units.h"
 #include "platform/app/Random.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Shape.h"
@@ -11,13 +12,6 @@ using pf::phys::Body;
 using pf::phys::BodyType;
 using pf::phys::Material;
 using pf::phys::Shape;
-
-namespace {
-double degrees(double radians) {
-    const double d = std::fmod(radians * 180 / std::numbers::pi, 360.0);
-    return d;
-}
-}  // namespace
 
 ChestSet::Chest& ChestSet::add(const ChestRule& rule, double x, double y) {
     Chest c;
@@ -40,7 +34,7 @@ void ChestSet::refreshImg() {
     for (auto& c : _chests) {
         if (!c.body) continue;
         c.img->setPosition(c.body->x(), c.body->y());
-        c.img->setRotation(degrees(c.body->rotation()));
+        c.img->setRotation(degreesOf(c.body->rotation()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Units.h"
 #include "platform/app/Random.h"
 #include "platform/physics/PivotJoint.h"
 
@@ -11,12 +12,6 @@ using pf::phys::BodyPtr;
 using pf::phys::BodyType;
 using pf::phys::Material;
 using pf::phys::Shape;
-
-namespace {
-
-double degrees(double radians) { return std::fmod(radians * 180.0 / std::numbers::pi, 360.0); }
-
-}  // namespace
 
 NapeTramplins::NapeTramplins(pf::phys::SpacePtr space, unsigned int numT) : _space(std::move(space)), _numT(numT) {
     switch (_numT) {
@@ -47,7 +42,7 @@ pf::BitmapPtr NapeTramplins::bodyPicture(const char* name, const BodyPtr& b, dou
 
 void NapeTramplins::placeOn(const pf::BitmapPtr& img, const BodyPtr& b) {
     img->setPosition(b->x(), b->y());
-    img->setRotation(degrees(b->rotation()));
+    img->setRotation(degreesOf(b->rotation()));
 }
 
 void NapeTramplins::buildRamps() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Units.h"
 #include "effects/Blast.h"
 #include "platform/app/Random.h"
 #include "platform/library/Library.h"
@@ -26,11 +27,6 @@ constexpr double TOP_SPIN = 58, SPIN_BACK = 14, CRAWL_SPIN = 12;
 constexpr unsigned PARK_TICK = 4;
 constexpr double PARK_SHIFT = 5000;
 constexpr double OSKOL_SIZE = 12, OSKOL_MASS = 12, OSKOL_SPEED = 2000;
-
-double degrees(double radians) {
-    const double d = std::fmod(radians * 180.0 / std::numbers::pi, 360.0);
-    return std::isfinite(d) ? d : 0.0;
-}
 
 }  // namespace
 
@@ -93,7 +89,7 @@ Enemy::~Enemy() { removeHandler(); }
 int Enemy::getPositionx() const {
     if (!_carcase) return 0;
     const double x = _carcase->x();
-    return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0;
+    return wholeUnits(x);
 }
 
 void Enemy::newColor() {
@@ -137,7 +133,7 @@ void Enemy::enterFrameHandler() {
     if (_timer1 && leftDisplay()) return;
     auto place = [](pf::DisplayObject& img, const Body& b) {
         img.setPosition(b.x() + PICTURE_DX, b.y());
-        img.setRotation(degrees(b.rotation()));
+        img.setRotation(degreesOf(b.rotation()));
     };
     if (_carcase) {
         place(*_carcaseImg, *_carcase);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Units.h"
 #include "effects/Blast.h"
 #include "levels/CarRig.h"
 #include "platform/app/Random.h"
@@ -71,7 +72,7 @@ Mines::~Mines() = default;
 
 int Mines::getPositionx() const {
     const double x = _mineBody->x();
-    return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0;
+    return wholeUnits(x);
 }
 
 void Mines::setPositionx(int x) { _mineBody->setPosition(x, _mineBody->y()); }

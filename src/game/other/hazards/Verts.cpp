@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Units.h"
 #include "platform/sound/Sound.h"
 #include "platform/tween/Tween.h"
 
@@ -25,8 +26,7 @@ constexpr double WEIGHT_W = 50, WEIGHT_H = 60;
 
 void follow(pf::DisplayObject& img, const Body& b) {
     img.setPosition(b.x(), b.y());
-    const double d = std::fmod(b.rotation() * 180.0 / std::numbers::pi, 360.0);
-    img.setRotation(std::isfinite(d) ? d : 0.0);
+    img.setRotation(degreesOf(b.rotation()));
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void Verts::setX(int x) {
 int Verts::getX() const {
     if (!_vert1) return 0;
     const double x = _vert1->x();
-    return std::isfinite(x) ? static_cast<int>(std::clamp(x, -2e9, 2e9)) : 0;
+    return wholeUnits(x);
 }
 
 bool Verts::leftDisplay() {
