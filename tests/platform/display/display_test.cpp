@@ -292,3 +292,43 @@ TEST_F(DisplayTest, OnlyWhatAWholeStagePictureHidesIsSkipped) {
         SDL_FreeSurface(s);
     }
 }
+
+// A turned picture with see-through parts (drawn only where its tiles hold something) shows the
+// same pixels as the plain copy of it: no hole, no seam, nothing shifted.
+TEST_F(DisplayTest, TurnedPictureWithEmptyPartsLooksLikeItsPlainCopy) {
+    auto shot = [&](double rotation) {
+        stage().removeChildren();
+        stage().addChild(box(0, 0, 800, 450));  // red under the see-through parts
+        auto pic = stage().addChild(std::make_shared<Bitmap>("MonsterImg"));
+        pic->setPosition(100, 100);
+        pic->setRotation(rotation);
+        frames(1);
+        auto png = dataDir / "turned.png";
+        EXPECT_TRUE(app->saveScreenshot(png.string()));
+        SDL_Surface* s = IMG_Load(png.c_str());
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        std::vector<Uint8> px;
+        if (rgba) {
+            for (int y = 0; y < rgba->h; ++y) {
+                auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+                px.insert(px.end(), row, row + rgba->w * 4);
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+        return px;
+    };
+    auto plain = shot(0);
+    auto turned = shot(1e-4);  // drawn as a turned picture, all but in the same place
+    ASSERT_EQ(plain.size(), turned.size());
+    ASSERT_FALSE(plain.empty());
+    int differ = 0, red = 0;
+    for (std::size_t i = 0; i < plain.size(); i += 4) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(plain[i + k] - turned[i + k]));
+        if (d > 40) ++differ;
+        if (plain[i] > 200 && plain[i + 1] < 50) ++red;
+    }
+    EXPECT_LT(differ, 1900);  // turned pictures round texels along edges and tile joins, no more
+    EXPECT_GT(red, 200000);   // the red shows through round the picture
+}
