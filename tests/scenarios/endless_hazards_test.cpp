@@ -48,12 +48,6 @@ protected:
         frames(1);
         return l;
     }
-    std::string savedFile() const {
-        std::ifstream in(dataDir / "gameSettings.xml");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // The record slots as the file holds them.
     std::vector<int> savedScores() const {
         std::vector<int> out;

@@ -13,23 +13,8 @@ using level_testing::GAS_X;
 using level_testing::GAS_Y;
 using level_testing::LevelTest;
 
-class LevelFromMenu : public menu_testing::MenuTest {
+class LevelFromMenu : public menu_testing::RealLevelsTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Drovetta::setLevelMaker(nullptr);  // the real level factory
-    }
-    std::shared_ptr<LevelTemplate> runningLevel() const {
-        for (auto& c : menu->children())
-            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
-        return nullptr;
-    }
-    std::string savedFile() const {
-        std::ifstream in(dataDir / "gameSettings.xml");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // Holds the gas until the finish; returns the award shown and the first-pass bonus (0: none).
     std::pair<long, long> driveLevel1() {
         auto level = runningLevel();

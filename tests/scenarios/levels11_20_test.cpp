@@ -86,17 +86,8 @@ bool playLevel20(Level20& l, const std::function<void(int)>& frames, int maxFram
     return l.finishedAttempt();
 }
 
-class EachLateLevelFromMenu : public menu_testing::MenuTest, public testing::WithParamInterface<Pass> {
+class EachLateLevelFromMenu : public menu_testing::RealLevelsTest, public testing::WithParamInterface<Pass> {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Drovetta::setLevelMaker(nullptr);
-    }
-    std::shared_ptr<LevelTemplate> runningLevel() const {
-        for (auto& c : menu->children())
-            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
-        return nullptr;
-    }
     std::shared_ptr<MenuCars> shop() const {
         for (auto& c : menu->children())
             if (auto s = std::dynamic_pointer_cast<MenuCars>(c)) return s;

@@ -15,23 +15,8 @@ namespace {
 using level_testing::GAS_X;
 using level_testing::GAS_Y;
 
-class HardLevelsFromMenu : public menu_testing::MenuTest {
+class HardLevelsFromMenu : public menu_testing::RealLevelsTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Drovetta::setLevelMaker(nullptr);  // the real level factory
-    }
-    std::shared_ptr<LevelTemplate> runningLevel() const {
-        for (auto& c : menu->children())
-            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
-        return nullptr;
-    }
-    std::string savedFile() const {
-        std::ifstream in(dataDir / "gameSettings.xml");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     // A returning player who has passed levels 1 to n - 3 (so level n is the last one open) and
     // owns car `car`.
     void seedPlayer(int level, int car) {

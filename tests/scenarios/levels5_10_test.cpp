@@ -33,23 +33,8 @@ struct Pass {
 };
 const Pass PASSES[] = {{5, 1}, {6, 1}, {7, 1}, {8, 2}, {9, 2}, {10, 1}};
 
-class LevelsFromMenu : public menu_testing::MenuTest {
+class LevelsFromMenu : public menu_testing::RealLevelsTest {
 protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Drovetta::setLevelMaker(nullptr);
-    }
-    std::shared_ptr<LevelTemplate> runningLevel() const {
-        for (auto& c : menu->children())
-            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
-        return nullptr;
-    }
-    std::string savedFile() const {
-        std::ifstream in(dataDir / "gameSettings.xml");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
     void buyAndChooseCar2() {
         click(140, 285);  // the car-choice button
         click(290, 99);   // car 2

@@ -1,11 +1,14 @@
 #pragma once
 // A started main menu on the headless app, with helpers to find its parts by name.
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Data/SaveCarGame.h"
 #include "Drovetta.h"
+#include "levels/LevelTemplate.h"
 #include "other/GameExit.h"
 #include "other/MenuMusic.h"
 #include "platform/ads/BannerAd.h"
@@ -105,8 +108,31 @@ protected:
     std::shared_ptr<StandInLevel> lastLevel() const { return levels.empty() ? nullptr : levels.back(); }
     std::shared_ptr<GameExit> exitDialog() const { return child<GameExit>("gameExit"); }
 
+    // The save file's text as it is on disk.
+    std::string savedFile() const {
+        std::ifstream in(dataDir / "gameSettings.xml");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
     std::shared_ptr<Drovetta> menu;
     std::vector<std::shared_ptr<StandInLevel>> levels;
+};
+
+// The main menu with the real level factory.
+class RealLevelsTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        Drovetta::setLevelMaker(nullptr);
+    }
+    // The ordinary level the menu is running, if any.
+    std::shared_ptr<LevelTemplate> runningLevel() const {
+        for (auto& c : menu->children())
+            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
+        return nullptr;
+    }
 };
 
 }  // namespace menu_testing

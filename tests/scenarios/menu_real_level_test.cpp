@@ -5,22 +5,9 @@
 #include "levels/Level2.h"
 #include "levels/LevelTemplate.h"
 
-using menu_testing::MenuTest;
-
 namespace {
 
-class MenuRealLevel : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        Drovetta::setLevelMaker(nullptr);
-    }
-    std::shared_ptr<LevelTemplate> runningLevel() const {
-        for (auto& c : menu->children())
-            if (auto l = std::dynamic_pointer_cast<LevelTemplate>(c)) return l;
-        return nullptr;
-    }
-};
+using MenuRealLevel = menu_testing::RealLevelsTest;
 
 TEST_F(MenuRealLevel, LevelRunsOverTheMenuAndItsMenuButtonComesBack) {
     startMenu();
