@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levels import (Pic, circle, ellipse, f, ground_strip, hill, line, path, pine, plank, poly,  # noqa: E402
-                    rect, sky, sun_glow, wave, y_at)
+                    rect, sky, sun_glow, wave, write_pictures, y_at)
 
 STRIP_W = 2004  # strips leap by twice their 1998 spacing; a few px of overlap hide the seam
 
@@ -286,13 +286,7 @@ PICS = [big_kam1, mine2, explosion1, boom2, l5_back0, l5_back1, l5_land, l6_back
 
 
 def main(argv):
-    out = argv[argv.index("--out") + 1] if "--out" in argv else "assets/images"
-    os.makedirs(out, exist_ok=True)
-    for fn in PICS:
-        pic = fn()
-        with open(os.path.join(out, pic.name + ".svg"), "w") as fh:
-            fh.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICS), out))
+    write_pictures(PICS, argv)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levels import (Pic, circle, cloud, ellipse, f, hill, line, path, poly, rect, round_tree, sky,  # noqa: E402
-                    sun_glow, wave, y_at)
+                    sun_glow, wave, write_pictures, y_at)
 
 STRIP_W = 1604  # two copies stand 1601 apart: a few px of overlap hide the seam
 
@@ -123,13 +123,7 @@ PICS = [back0, back_small, back1, land]
 
 
 def main(argv):
-    out = argv[argv.index("--out") + 1] if "--out" in argv else "assets/images"
-    os.makedirs(out, exist_ok=True)
-    for fn in PICS:
-        pic = fn()
-        with open(os.path.join(out, pic.name + ".svg"), "w") as fh:
-            fh.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICS), out))
+    write_pictures(PICS, argv)
 
 
 if __name__ == "__main__":

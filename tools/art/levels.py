@@ -1023,6 +1023,17 @@ def build():
     return {pic.name: pic for pic in (fn() for fn in PICS)}
 
 
+def write_pictures(makers, argv):
+    """The generators' common main: every picture of `makers` into --out (assets/images)."""
+    out = argv[argv.index("--out") + 1] if "--out" in argv else "assets/images"
+    os.makedirs(out, exist_ok=True)
+    for fn in makers:
+        pic = fn()
+        with open(os.path.join(out, pic.name + ".svg"), "w") as fh:
+            fh.write(pic.svg())
+    print("wrote %d pictures to %s" % (len(makers), out))
+
+
 def place(pic, x, y, w=None, h=None, rot=0, mirror=False):
     """The picture's body as a group drawn at (x, y) on its reference point, sized to w x h."""
     sx = (w / pic.w) if w else 1

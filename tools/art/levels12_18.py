@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from levels import (Pic, rect, circle, ellipse, poly, path, line, wave, hill, y_at, cloud, sky, sun_glow,
-                    pine, ground_strip, plank, f, pts)
+                    pine, ground_strip, plank, f, pts, write_pictures)
 
 PICS = []
 
@@ -299,15 +299,7 @@ def level18_land():
 
 
 def main(argv):
-    out = "assets/images"
-    if "--out" in argv:
-        out = argv[argv.index("--out") + 1]
-    os.makedirs(out, exist_ok=True)
-    for fn in PICS:
-        pic = fn()
-        with open(os.path.join(out, pic.name + ".svg"), "w") as fh:
-            fh.write(pic.svg())
-    print("wrote %d pictures to %s" % (len(PICS), out))
+    write_pictures(PICS, argv)
 
 
 if __name__ == "__main__":
