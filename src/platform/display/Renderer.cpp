@@ -421,8 +421,8 @@ const std::vector<SDL_Rect>* RenderContext::drawnStrips(SDL_Texture* tex) {
             kept += run.w * run.h;
         }
     }
-    // Each triangle costs the software renderer a set-up: not worth it unless a good share is empty.
-    if (kept * 4 > static_cast<long>(w) * h * 3) strips.clear();
+    // Not worth the extra triangles unless a good share is empty.
+    if (kept * 10 > static_cast<long>(w) * h * 9) strips.clear();
     return strips.empty() ? nullptr : &strips;
 }
 
