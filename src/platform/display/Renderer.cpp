@@ -163,7 +163,6 @@ void RenderContext::keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int 
         it = _faded.erase(it);
     }
     _kept[tex].assign(rgba, rgba + static_cast<std::size_t>(w) * h);
-    _drawn.erase(tex);
     // A photo has no see-through pixel: copied without blending, as opaque pictures are.
     const auto& px = _kept[tex];
     _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
@@ -202,7 +201,6 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
 void RenderContext::destroyTexture(SDL_Texture* tex) {
     if (!tex) return;
     _opaque.erase(tex);
-    _drawn.erase(tex);
     _stamp.erase(tex);
     if (_software) {
         _kept.erase(tex);
@@ -355,27 +353,6 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
         SDL_SetTextureAlphaMod(tex, 255);
         return;
     }
-    if (const std::vector<SDL_Rect>* strips = _software ? drawnStrips(tex) : nullptr) {
-        // The software renderer blends every pixel under a triangle, seen or not: skip the empty tiles.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        std::vector<SDL_Vertex> v;
-        std::vector<int> idx;
-        v.reserve(strips->size() * 4);
-        idx.reserve(strips->size() * 6);
-        for (const SDL_Rect& r : *strips) {
-            int base = static_cast<int>(v.size());
-            for (auto [tx, ty] : {std::pair{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}) {
-                float u = static_cast<float>(tx) / tw, t = static_cast<float>(ty) / th;
-                v.push_back({fp(m.apply(d.x + d.w * u, d.y + d.h * t)), c, {u, t}});
-            }
-            for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
-        }
-        if (v.empty()) return;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(_r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-        return;
-    }
     SDL_Vertex v[4] = {
         {fp(m.apply(d.x, d.y)), c, {0, 0}},
         {fp(m.apply(d.x + d.w, d.y)), c, {1, 0}},
@@ -385,45 +362,6 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_r, tex, v, 4, idx, 6);
-}
-
-const std::vector<SDL_Rect>* RenderContext::drawnStrips(SDL_Texture* tex) {
-    auto it = _drawn.find(tex);
-    if (it != _drawn.end()) return it->second.empty() ? nullptr : &it->second;
-    std::vector<SDL_Rect>& strips = _drawn[tex];
-    auto src = _kept.find(tex);
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    const int T = 16;
-    if (src == _kept.end() || static_cast<std::size_t>(w) * h != src->second.size() || w * h < 64 * 64) return nullptr;
-    const auto& px = src->second;
-    long kept = 0;
-    for (int ty = 0; ty < h; ty += T) {
-        int th = std::min(T, h - ty);
-        SDL_Rect run{0, ty, 0, th};
-        for (int tx = 0; tx < w; tx += T) {
-            int tw = std::min(T, w - tx);
-            bool seen = false;
-            for (int y = ty; y < ty + th && !seen; ++y)
-                for (int x = tx; x < tx + tw && !seen; ++x)
-                    seen = reinterpret_cast<const Uint8*>(&px[static_cast<std::size_t>(y) * w + x])[3] != 0;
-            if (seen) {
-                if (run.w == 0) run.x = tx;
-                run.w = tx + tw - run.x;
-            } else if (run.w > 0) {
-                strips.push_back(run);
-                kept += run.w * run.h;
-                run.w = 0;
-            }
-        }
-        if (run.w > 0) {
-            strips.push_back(run);
-            kept += run.w * run.h;
-        }
-    }
-    // Not worth the extra triangles unless a good share is empty.
-    if (kept * 10 > static_cast<long>(w) * h * 9) strips.clear();
-    return strips.empty() ? nullptr : &strips;
 }
 
 SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th) {

@@ -9,8 +9,6 @@
 
 #include "platform/display/Matrix.h"
 
-#include <SDL_rect.h>
-
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -104,9 +102,6 @@ private:
     // RGBA pixels of textures, by texture (software rendering only).
     std::unordered_map<SDL_Texture*, std::vector<std::uint32_t>> _kept;
     std::unordered_map<SDL_Texture*, bool> _opaque;  // no see-through pixel: copied without blending
-    // Strips of a texture that hold any visible pixel: turned pictures fill only these.
-    std::unordered_map<SDL_Texture*, std::vector<SDL_Rect>> _drawn;
-    const std::vector<SDL_Rect>* drawnStrips(SDL_Texture* tex);
     struct FadedTex {
         SDL_Texture* tex = nullptr;
         std::uint64_t lastUse = 0;
