@@ -170,12 +170,15 @@ int main(int argc, char** argv) {
         }
     }
     if (levelNumber > 0) {
-        level = std::dynamic_pointer_cast<LevelTemplate>(createLevel(static_cast<int>(levelNumber), static_cast<int>(carNumber)));
-        if (!level) {
+        // Level 4 stands on the endless template; the others on the level template.
+        auto made = createLevel(static_cast<int>(levelNumber), static_cast<int>(carNumber));
+        level = std::dynamic_pointer_cast<LevelTemplate>(made);
+        endless = std::dynamic_pointer_cast<EndlessTemplate>(made);
+        if (!made) {
             std::fprintf(stderr, "drovetta-run: no ordinary level %ld\n", levelNumber);
             return 2;
         }
-        game->addChild(level);
+        game->addChild(made);
     } else if (endlessNumber > 0) {
         endless = std::dynamic_pointer_cast<EndlessTemplate>(
             createEndlessLevel(static_cast<int>(endlessNumber), static_cast<int>(carNumber)));
