@@ -100,6 +100,20 @@ protected:
     }
 
     void holdGas() { press(GAS_X, GAS_Y); }
+    // The R key, and the frame that acts on it.
+    void restart() {
+        key(pf::Input::R_KEY);
+        frames(1);
+    }
+    // Moves the whole car by dx, at rest.
+    void moveCar(double dx) {
+        for (const auto& b : {level->carcase(), level->wheel1(), level->wheel2(), level->driver()}) {
+            if (!b) continue;
+            b->setPosition(b->x() + dx, b->y());
+            b->setVelocity(0, 0);
+            b->setAngularVelocity(0);
+        }
+    }
     void liftFinger(double x = GAS_X, double y = GAS_Y) { release(x, y); }
 
     std::shared_ptr<LevelTemplate> level;

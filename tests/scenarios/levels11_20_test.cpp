@@ -176,19 +176,6 @@ INSTANTIATE_TEST_SUITE_P(Levels11To20, EachLateLevelFromMenu, testing::ValuesIn(
 class Levels11To20 : public LevelTest {
 protected:
     template <class L> std::shared_ptr<L> play(int n, int car) { return std::dynamic_pointer_cast<L>(start(n, car)); }
-    void restart() {
-        key(KEY_R);
-        frames(1);
-    }
-    // Moves the whole car by dx, at rest.
-    void moveCar(double dx) {
-        for (const auto& b : {level->carcase(), level->wheel1(), level->wheel2(), level->driver()}) {
-            if (!b) continue;
-            b->setPosition(b->x() + dx, b->y());
-            b->setVelocity(0, 0);
-            b->setAngularVelocity(0);
-        }
-    }
     // Puts the front wheel at about x, standing.
     void carTo(double x) {
         moveCar(x - level->wheel1()->x());

@@ -97,19 +97,6 @@ protected:
         plank::CourseRandom::forceDraws(std::nullopt);
         LevelTest::TearDown();
     }
-    void restart() {
-        key(KEY_R);
-        frames(1);
-    }
-    // Moves the whole car by dx, at rest.
-    void moveCar(double dx) {
-        for (const auto& b : {level->carcase(), level->wheel1(), level->wheel2(), level->driver()}) {
-            if (!b) continue;
-            b->setPosition(b->x() + dx, b->y());
-            b->setVelocity(0, 0);
-            b->setAngularVelocity(0);
-        }
-    }
 };
 
 // What a level shows of each kind; the census after three restarts must equal the first.
