@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-using pf::phys::Body;
-using pf::phys::BodyType;
-using pf::phys::Material;
-using pf::phys::Shape;
 
 namespace {
 
@@ -61,18 +57,11 @@ void NewL4::afterCreateAuto() {
 void NewL4::createObjekts() {
     if (_chests) return;
     const int n = std::min(_boxCount, GROWTH_CAP);
-    _chests = std::make_shared<Chests>(3);
-    _chestImg = _chests->getChestImg();
-    _chestImg->setWidth(_chestImg->width() + 8 * n);
-    _chestImg->setHeight(_chestImg->height() + 4 * n);
-    worldAdd(_chestImg);
-    _chest = Body::create(BodyType::Dynamic, car()->carcase()->x() - 3000, 260);
-    _chest->addShape(Shape::box(_chestImg->width(), _chestImg->height(), Material::wood()));
-    _chest->alignToShapeCentre();
-    _chest->setMass(_chests->getChestGMass() + 3 * n);
-    _chest->setGravMass(2 * _chests->getChestGMass() + 4 * n);
-    space()->add(_chest);
-    CarRig::placeOn(*_chestImg, *_chest);
+    const Chests kind(3);
+    const auto img = kind.getChestImg();
+    const double gm = kind.getChestGMass();
+    makeChest(3, car()->carcase()->x() - 3000, 260, img->width() + 8 * n, img->height() + 4 * n, gm + 3 * n,
+              2 * gm + 4 * n);
 }
 
 void NewL4::frameStrips(double carX) {
