@@ -7,6 +7,7 @@
 #include "other/MenuCars.h"
 #include "other/MenuForLevels2.h"
 #include "platform/display/Bitmap.h"
+#include "platform/input/Input.h"
 #include "platform/sound/Sound.h"
 #include "platform/tween/Tween.h"
 
@@ -241,17 +242,21 @@ TEST_F(EndlessMenu, TheRowDragsOnlyInTheTopBandAndWithinItsBounds) {
     openEndlessTab();
     auto first = [&] { return tile(1)->x(); };
     auto last = [&] { return tile(7)->x(); };
+    const int M = pf::Input::MOUSE_ID;
     double x0 = first();
     // Below y 160 nothing moves.
-    input().hover(400, 200);
-    input().hover(300, 200);
+    input().pointerDown(M, 400, 200);
+    input().pointerMove(M, 300, 200);
+    input().pointerUp(M, 300, 200);
     EXPECT_DOUBLE_EQ(first(), x0);
     // The first move in the band only records the pointer; then the row follows it.
-    input().hover(400, 120);
-    input().hover(300, 120);
+    input().pointerDown(M, 400, 120);
+    input().pointerMove(M, 400, 120);
+    input().pointerMove(M, 300, 120);
     EXPECT_DOUBLE_EQ(first(), x0 - 100);
     // To the right only while the first tile is left of 200.
-    for (double x = 350; x <= 800; x += 50) input().hover(x, 120);
+    for (double x = 350; x <= 800; x += 50) input().pointerMove(M, x, 120);
+    input().pointerUp(M, 800, 120);
     EXPECT_GE(first(), 200);
     EXPECT_LT(first(), 250);
     // To the left only while the last tile is right of 500: finger sweeps, each lift a touch-out
@@ -264,6 +269,59 @@ TEST_F(EndlessMenu, TheRowDragsOnlyInTheTopBandAndWithinItsBounds) {
     EXPECT_LE(last(), 500);
     EXPECT_GT(last(), 450);
     EXPECT_DOUBLE_EQ(first() - last(), tile(1)->x() - tile(7)->x());
+}
+
+// A mouse is a finger only while its button is down: hovering over the row moves nothing,
+// and the tile chosen is the one under the press.
+TEST_F(EndlessMenu, AHoveringMouseLeavesTheRowAndTheChoiceAlone) {
+    seedRecords({{1, 501}});
+    startMenu();
+    openEndlessTab();
+    std::vector<double> xs;
+    for (int n = 1; n <= 7; ++n) xs.push_back(tile(n)->x());
+    const int M = pf::Input::MOUSE_ID;
+    for (double x = 100; x <= 760; x += 20) input().hover(x, 100);
+    for (double x = 760; x >= 40; x -= 35) input().hover(x, 130);
+    for (int n = 1; n <= 7; ++n) EXPECT_DOUBLE_EQ(tile(n)->x(), xs[static_cast<std::size_t>(n - 1)]) << n;
+    pf::Rect r = tile(2)->getBounds(nullptr);
+    input().hover(r.x + r.w / 2, 100);
+    input().pointerDown(M, r.x + r.w / 2, 100);
+    input().pointerUp(M, r.x + r.w / 2, 100);
+    EXPECT_EQ(endlessMenu()->chosenLevel(), 2);
+    input().hover(670, 285);
+    input().pointerDown(M, 670, 285);
+    input().pointerUp(M, 670, 285);
+    ASSERT_EQ(endless.size(), 1u);
+    EXPECT_EQ(endless.back()->level, 2) << "the level of the tile pressed";
+}
+
+// A press that chooses a tile and slides onto START starts that level on release; a press
+// that slides off START does not.
+TEST_F(EndlessMenu, ASlideFromATileOntoStartStartsTheLevel) {
+    seedRecords({{1, 501}});
+    startMenu();
+    openEndlessTab();
+    for (int id : {1, pf::Input::MOUSE_ID}) {
+        SCOPED_TRACE(id == 1 ? "finger" : "mouse");
+        endless.clear();
+        pf::Rect r = tile(2)->getBounds(nullptr);
+        const double tx = r.x + r.w / 2;
+        input().pointerDown(id, tx, 100);
+        for (double t = 0; t <= 1; t += 0.1) input().pointerMove(id, tx + (670 - tx) * t, 100 + 185 * t);
+        EXPECT_TRUE(endless.empty());
+        input().pointerUp(id, 670, 285);
+        ASSERT_EQ(endless.size(), 1u);
+        EXPECT_EQ(endless.back()->level, 2);
+        endless.back()->close();
+        advanceMs(MenuForLevels2::POLL_MS + 20);
+        ASSERT_EQ(endlessMenu()->tiles().size(), 7u);
+    }
+    // Pressed on START and let go beside it: nothing starts, START springs back.
+    endless.clear();
+    press(670, 285);
+    input().pointerMove(1, 670, 200);
+    release(670, 200);
+    EXPECT_TRUE(endless.empty());
 }
 
 TEST_F(EndlessMenu, ARealRunOfTile1AndItsMenuButtonBringTheTilesBackWithTheRecord) {

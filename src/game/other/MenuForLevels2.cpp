@@ -82,7 +82,6 @@ MenuForLevels2::MenuForLevels2(int carNumber)
         _stageSubs.clear();
         // START springs back however the press ends, also when the finger slid off it.
         _stageSubs += st->addEventListener(pf::EventType::MouseUp, [this](pf::Event&) {
-            _startPressed = false;
             if (_levelBtn) {
                 _levelBtn->setWidth(START_W);
                 _levelBtn->setHeight(START_H);
@@ -193,17 +192,15 @@ void MenuForLevels2::TOutHandler() { _oldX = std::numeric_limits<double>::quiet_
 // ---- START and the endless factory ----
 
 void MenuForLevels2::levelBtnHandler() {
-    _startPressed = true;
     _levelBtn->setWidth(START_PRESSED_W);
     _levelBtn->setHeight(START_PRESSED_H);
 }
 
+// Any release over START counts, also of a press that began on a tile and slid here.
 void MenuForLevels2::levelBtnUpHandler() {
-    bool pressed = _startPressed;
-    _startPressed = false;
     _levelBtn->setWidth(START_W);
     _levelBtn->setHeight(START_H);
-    if (!pressed || _massNLevels.empty()) return;
+    if (_massNLevels.empty()) return;
     if (_numLevel < 1 || _numLevel > COUNT_NL) return;
     if (_massNLevels[static_cast<std::size_t>(_numLevel - 1)]->name == LOCK_NAME) return;
     std::shared_ptr<pf::Sprite> level =

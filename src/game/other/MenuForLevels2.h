@@ -68,7 +68,6 @@ private:
     int _numAvto = 1;
     int _numLevel = 1;
     bool _built = false;
-    bool _startPressed = false;
     double _oldX;
     std::vector<std::shared_ptr<pf::Sprite>> _massNLevels;
     std::shared_ptr<pf::Sprite> _level;

@@ -126,7 +126,8 @@ void Input::hover(double sx, double sy) {
     p.over = _hoverOver;
     moveOver(p, MOUSE_ID, t, sx, sy, false, true);
     _hoverOver = p.over;
-    send(t, EventType::MouseMove, sx, sy, p, MOUSE_ID);
+    // No move event: on a phone every move comes from a finger that is down, and handlers
+    // that follow moves (dragging a row) would act on a mouse that merely hovers.
 }
 
 void Input::keyDown(int keyCode) {

@@ -26,7 +26,7 @@ public:
     void pointerMove(int id, double sx, double sy);
     void pointerUp(int id, double sx, double sy);
     void pointerCancel(int id);
-    // Mouse movement with no button held: mouse events only.
+    // Mouse movement with no button held: mouse over and out only, never a move.
     void hover(double sx, double sy);
     // Key-down: the stage's listeners, then the application's.
     void keyDown(int keyCode);
