@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "NewLevels/EndlessTemplate.h"
 #include "level_fixture.h"
 #include "levels/Level1.h"
 #include "menu_fixture.h"
@@ -113,6 +114,74 @@ TEST_F(LevelTest, StarterCarFinishesLevels1And2OnGasAlone) {
         EXPECT_GE(level->wheel1Img()->x(), level->finishLineX());
         liftFinger();
         stage().removeChildren();
+    }
+}
+
+// Where each level's finish line stands, written as the course's length less its offset: the
+// level must report it, put its flag there and end the attempt once the front wheel reaches
+// it, not before.
+TEST_F(LevelTest, EveryLevelFinishesAtItsOwnLine) {
+    struct Line {
+        int level;
+        double x;
+    };
+    const Line lines[] = {
+        {1, 3050},          {2, 3800},          {3, 5850},           {4, 28000 - 450},    {5, 20000 - 150},
+        {6, 21000 - 150},   {7, 50000 - 150},   {8, 24100 - 150},    {9, 16000 - 450},    {10, 48000 - 150},
+        {11, 18000 - 150},  {12, 25000 - 150},  {13, 24000 - 150},   {14, 32000 - 150},   {15, 64000 - 450},
+        {16, 20000 - 450},  {17, 29200 - 1450}, {18, 45500 - 450},   {19, 85000 - 1450},  {20, 27000 - 450},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE("level " + std::to_string(l.level));
+        ownCar(3);
+        auto built = createLevel(l.level, 3);
+        ASSERT_NE(built, nullptr);
+        stage().addChild(built);
+        frames(1);
+        // Level 4 stands on the endless template and tests its line on the slow tick.
+        auto endless = std::dynamic_pointer_cast<EndlessTemplate>(built);
+        auto ordinary = std::dynamic_pointer_cast<LevelTemplate>(built);
+        ASSERT_TRUE(endless || ordinary);
+        CarRig* car = endless ? endless->car() : ordinary->car();
+        ASSERT_NE(car, nullptr);
+        const auto& world = endless ? endless->world() : ordinary->world();
+        if (ordinary) EXPECT_EQ(ordinary->finishLineX(), l.x);
+        else EXPECT_EQ(endless->params().finishLineX, std::optional<double>(l.x));
+        auto flag = level_testing::findPicture(world, "FinImg");
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->x(), l.x);
+        const auto finished = [&] { return endless ? endless->finishedAttempt() : ordinary->finishedAttempt(); };
+        // The whole car set down with its front wheel picture at x, at rest, and the line tested:
+        // on the next frame, or on the next slow tick with the car held there until it comes.
+        const auto frontWheelTo = [&](double x) {
+            const auto place = [&] {
+                const double dx = x - car->wheel1Img()->x();
+                for (const auto& b : {car->carcase(), car->wheel1(), car->wheel2(), car->driver()}) {
+                    if (!b) continue;
+                    b->setPosition(b->x() + dx, b->y());
+                    b->setVelocity(0, 0);
+                    b->setAngularVelocity(0);
+                }
+            };
+            place();
+            frames(1);
+            if (!endless) return;
+            place();
+            const int ticks = endless->slowTick()->currentCount();
+            for (int f = 0; f < 30 && endless->slowTick()->currentCount() == ticks; ++f) {
+                place();
+                frames(1);
+            }
+        };
+        frames(60);  // settled on its wheels: set down again it stays within a few px
+        frontWheelTo(l.x - 10);
+        EXPECT_LT(car->wheel1Img()->x(), l.x);
+        EXPECT_FALSE(finished()) << "front wheel at " << car->wheel1Img()->x();
+        frontWheelTo(l.x + 10);
+        EXPECT_GE(car->wheel1Img()->x(), l.x);
+        EXPECT_TRUE(finished()) << "front wheel at " << car->wheel1Img()->x();
+        stage().removeChildren();
+        frames(1);
     }
 }
 
