@@ -1,6 +1,7 @@
 // Levels 11, 15, 17, 19 and 20: each played from the main menu to its finish, the tuning zone of
 // levels 11 and 17, the police chase, the plane, the cannon and the monster truck at their
-// boundaries, their timers at the return to the menu, and knocks that do not pile up.
+// boundaries, their chests at their thresholds, their timers at the return to the menu, and knocks that do
+// not pile up.
 #include <cmath>
 #include <functional>
 #include <fstream>
@@ -197,6 +198,85 @@ protected:
     int raceSeconds() const { return static_cast<int>(level_testing::numberAfter(level_testing::allText(level->buttons()), "Время: ")); }
     static int plays(const char* s) { return pf::sound::playCount(s); }
 };
+
+// ---- chests: readings into a level's chest and what they pay ----
+
+TEST_F(Levels11To20, ChestsPayAtTheirThresholds) {
+    // How many chests each level lays; level 19 has none.
+    const std::pair<int, std::size_t> counts[] = {{11, 1}, {12, 1}, {13, 1}, {14, 1}, {15, 5},
+                                                  {16, 1}, {17, 2}, {18, 1}, {19, 0}, {20, 1}};
+    for (auto [n, count] : counts) {
+        start(n, 3);
+        EXPECT_EQ(level->chests().chests().size(), count) << "level " << n;
+        stage().removeChildren();
+    }
+    struct Case {
+        int level;
+        std::size_t chest;
+        std::vector<double> readings;
+        int paid;  // coins paid in all
+        bool broken;
+    };
+    const Case cases[] = {
+        // Kind 3, a coin of 300 at the break.
+        {11, 0, {2500}, 0, false},                  // knocks from above 2500
+        {11, 0, {2501}, 10, false},
+        {11, 0, {320000, 100}, 10, false},          // the trigger itself is not passed on
+        {11, 0, {320000, 101}, 310, true},
+        // Kind 2, two coins of 100.
+        {12, 0, {5000}, 0, false},
+        {12, 0, {5001, 5001}, 20, false},
+        {12, 0, {64000, 100}, 10, false},
+        {12, 0, {64000, 101}, 210, true},
+        {12, 0, {64001}, 200, true},                // one reading past the sum breaks it: no 10 with it
+        // Kind 3, coins of 300 and 100.
+        {13, 0, {2501}, 10, false},
+        {13, 0, {320001}, 400, true},
+        // Kind 2, two coins of 100.
+        {14, 0, {5001}, 10, false},
+        {14, 0, {64000, 101}, 210, true},
+        // Five chests of kind 2 with the trigger 200, each one coin of 100 and broken on its own.
+        {15, 0, {64000, 200}, 10, false},
+        {15, 0, {64000, 201}, 110, true},
+        {15, 4, {64001}, 100, true},
+        // Kind 2, one coin of 100.
+        {16, 0, {5001}, 10, false},
+        {16, 0, {64000, 101}, 110, true},
+        // Two chests of kind 2 with the trigger 200, one coin of 100.
+        {17, 0, {64000, 200}, 10, false},
+        {17, 1, {5001, 64000}, 110, true},
+        // Kind 2, one coin of 100.
+        {18, 0, {64000, 100}, 10, false},
+        {18, 0, {64001}, 100, true},
+        // Kind 3, one coin of 300.
+        {20, 0, {2500}, 0, false},
+        {20, 0, {2501, 2501}, 20, false},
+        {20, 0, {320001}, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", chest " + std::to_string(c.chest) + ", first reading " +
+                     std::to_string(c.readings[0]));
+        start(c.level, 3);
+        auto& chests = level->chests();
+        ASSERT_GT(chests.chests().size(), c.chest);
+        auto& chest = chests.chests()[c.chest];
+        const int purse = SaveCarGame::moneyGame();
+        for (double r : c.readings) chests.read(chest, r, level->carcaseImg());
+        EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
+        EXPECT_EQ(chest.broken, c.broken);
+        if (c.broken) {
+            EXPECT_EQ(chest.body, nullptr);
+            EXPECT_EQ(chest.img->alpha(), 0.0);
+            const bool big = c.level == 11 || c.level == 13 || c.level == 20;
+            EXPECT_NE(level_testing::findPicture(level->world(), big ? "Chest3DesImg" : "ChestDesImg"), nullptr);
+            chests.read(chest, 1e9, level->carcaseImg());  // nothing more comes from it
+            EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
+        }
+        for (std::size_t i = 0; i < chests.chests().size(); ++i)
+            if (i != c.chest) EXPECT_FALSE(chests.chests()[i].broken) << "chest " << i;
+        stage().removeChildren();
+    }
+}
 
 // ---- tuning zone, one table for levels 11 and 17 ----
 
