@@ -101,6 +101,7 @@ TEST_F(RunHud, AnEqualRecordIsNotWrittenAgain) {
     const auto aged = std::filesystem::last_write_time(dataDir / "gameSettings.xml");
     hud->setDistance(9980);  // 499 m
     hud->setDistance(9990);  // 499.5 m: 499 again
+    SaveCarGame::flush();
     EXPECT_EQ(std::filesystem::last_write_time(dataDir / "gameSettings.xml"), aged) << "nothing to save";
     hud->setDistance(10020);  // 501 m: beaten, and the first milestone
     EXPECT_EQ(diskScore(1), 501);

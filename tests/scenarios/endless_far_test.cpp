@@ -19,6 +19,7 @@ constexpr double GAS_X = 720, GAS_Y = 424;
 constexpr double MENU_X = 70, MENU_Y = 426;
 
 int scoreOnDisk(const std::filesystem::path& dir, int slot) {
+    SaveCarGame::flush();  // a record is saved behind the frame
     pugi::xml_document doc;
     doc.load_file((dir / "gameSettings.xml").c_str());
     int i = 0;

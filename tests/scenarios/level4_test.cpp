@@ -27,9 +27,9 @@ protected:
     }
 
     // Level 1 passed, level 4 chosen, START: the real level 4 runs over the menu.
-    void startLevel4(int car = 1, int money = SaveCarGame::NEW_MONEY) {
+    void startLevel4(int car = 1, int money = SaveCarGame::NEW_MONEY, bool shopOpened = true) {
         seedPassed({1}, money);
-        SaveCarGame::setUpCars();  // the car shop has been opened once
+        if (shopOpened) SaveCarGame::setUpCars();
         if (car != 1) SaveCarGame::buyCar(car, 0);
         startMenu();
         if (car != 1) chooseCar(car);
@@ -73,6 +73,7 @@ protected:
     }
     int raceClock() const { return static_cast<int>(numberAfter(allText(level->buttons()), "Время: ")); }
     std::string onDisk(const char* element) const {
+        SaveCarGame::flush();  // a record is saved behind the frame
         pugi::xml_document d;
         d.load_file((dataDir / "gameSettings.xml").c_str());
         return d.child("xml").child(element).child_value();
@@ -80,6 +81,23 @@ protected:
 
     std::shared_ptr<Level4_2> level;
 };
+
+TEST_F(Level4FromMenu, OnASaveThatNeverSawTheCarShopTheGarageSellsCar1sFirstUpgrade) {
+    startLevel4(1, SaveCarGame::NEW_MONEY, false);
+    ASSERT_EQ(onDisk("cars"), "N");
+    ASSERT_TRUE(tuneButton()) << "car 1 is owned at stage 1";
+    ASSERT_TRUE(intoTheZone());
+    click(400, 220);
+    ASSERT_TRUE(until([&] { return level->tuningPanel() != nullptr; }, 20));
+    CarTuning* panel = level->tuningPanel();
+    EXPECT_EQ(panel->infoText()->text(),
+              "Текущий уровень автомобиля: 1\nМожно улучшить двигаетель автомобиля.\nЦена: 300");
+    EXPECT_EQ(panel->buyButton()->alpha(), 1);
+    EXPECT_EQ(onDisk("cars"), "N") << "showing the offer writes nothing";
+    click(400, 300);
+    EXPECT_EQ(onDisk("cars"), "02" + std::string(39, '0'));
+    EXPECT_EQ(onDisk("moneyGame"), "1200");
+}
 
 TEST_F(Level4FromMenu, TheGarageLightsTheButtonAndAPurchaseRestartsWithTheNewStage) {
     startLevel4();

@@ -110,6 +110,7 @@ protected:
 
     // The save file's text as it is on disk.
     std::string savedFile() const {
+        SaveCarGame::flush();  // a record is saved behind the frame
         std::ifstream in(dataDir / "gameSettings.xml");
         std::stringstream ss;
         ss << in.rdbuf();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Data/SaveCarGame.h"
 #include "platform/app/App.h"
 #include "platform/app/Random.h"
 #include "platform/display/DisplayObject.h"
@@ -33,6 +34,9 @@ protected:
     }
     void TearDown() override {
         app.reset();
+        // The record writer may still be writing into the folder: it finishes first, and the
+        // store lets go of the folder so that nothing writes there once it is gone.
+        SaveCarGame::resetForTests();
         std::filesystem::remove_all(dataDir);
     }
 
