@@ -178,9 +178,7 @@ int main(int argc, char** argv) {
         pf::App app(o);
         SaveCarGame::resetForTests();
         SaveCarGame::init();
-        std::string cars = SaveCarGame::haveCars();
-        if (static_cast<int>(cars.size()) > car) cars[car] = '1';
-        SaveCarGame::haveCars(cars);
+        SaveCarGame::setCarStage(car, 1);
 
         auto sprite = run.endless ? createEndlessLevel(level, car) : createLevel(level, car);
         if (!sprite) {

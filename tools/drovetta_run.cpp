@@ -163,11 +163,8 @@ int main(int argc, char** argv) {
     std::shared_ptr<LevelTemplate> level;
     std::shared_ptr<EndlessTemplate> endless;
     if (levelNumber > 0 || endlessNumber > 0) {
-        std::string cars = SaveCarGame::haveCars();
-        if (static_cast<long>(cars.size()) > carNumber && cars[static_cast<std::size_t>(carNumber)] == '0') {
-            cars[static_cast<std::size_t>(carNumber)] = '1';
-            SaveCarGame::haveCars(cars);
-        }
+        const int car = static_cast<int>(carNumber);
+        if (!SaveCarGame::isCarOwned(car)) SaveCarGame::setCarStage(car, 1);
     }
     if (levelNumber > 0) {
         // Level 4 stands on the endless template; the others on the level template.

@@ -73,10 +73,7 @@ protected:
 
     // Owns car n at its base stage.
     static void ownCar(int car) {
-        std::string cars = SaveCarGame::haveCars();
-        if (static_cast<int>(cars.size()) > car && cars[static_cast<std::size_t>(car)] == '0')
-            cars[static_cast<std::size_t>(car)] = '1';
-        SaveCarGame::haveCars(cars);
+        if (!SaveCarGame::isCarOwned(car)) SaveCarGame::setCarStage(car, 1);
     }
 
     std::shared_ptr<LevelTemplate> start(int levelNumber, int car) {

@@ -276,19 +276,36 @@ TEST_F(Shop, PanelSellsOnlyWhereItsTablesHaveARow) {
         }
 }
 
-TEST_F(Shop, PanelOnAnUnsetOrShortCarTextSellsNothing) {
-    // Car 1 before any shop opened: empty stage, the final text, nothing for sale.
+TEST_F(Shop, PanelBeforeAnyShopOpenedSellsCar1sFirstUpgrade) {
+    // The unset car text is the starting cars: car 1 at stage 1, its engine for 300.
     auto panel = stage().addChild(std::make_shared<CarTuning>(1));
     EXPECT_EQ(panel->infoText()->text(),
-              "Текущий уровень автомобиля: \n" + std::string(7, ' ') + "Для этого автомобиля улучшений больше нет");
+              "Текущий уровень автомобиля: 1\nМожно улучшить двигаетель автомобиля.\nЦена: 300");
+    EXPECT_EQ(panel->buyButton()->alpha(), 1);
+    EXPECT_TRUE(shop_test::takeWrites().empty()) << "reading the unset text writes nothing";
+    EXPECT_EQ(SaveCarGame::haveCars(), "N");
+    click(PANEL_BUY_X, PANEL_BUY_Y);
+    const auto w = shop_test::takeWrites();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].cars, "02" + std::string(39, '0'));
+    EXPECT_EQ(w[0].money, "1200");
+    panel->removeFromParent();
+
+    // A car the player cannot own yet: nothing for sale.
+    SaveCarGame::haveCars(SaveCarGame::NOT_SET);
+    shop_test::takeWrites();
+    panel = stage().addChild(std::make_shared<CarTuning>(2));
+    EXPECT_EQ(panel->buyButton()->alpha(), 0.5);
     click(PANEL_BUY_X, PANEL_BUY_Y);
     EXPECT_TRUE(shop_test::takeWrites().empty());
     EXPECT_EQ(SaveCarGame::haveCars(), "N");
     panel->removeFromParent();
+}
 
+TEST_F(Shop, PanelOnAShortCarTextSellsNothing) {
     // A text ending before the car's position.
     given(100000, "0111");
-    panel = stage().addChild(std::make_shared<CarTuning>(9));
+    auto panel = stage().addChild(std::make_shared<CarTuning>(9));
     EXPECT_EQ(panel->infoText()->text(), "Текущий уровень автомобиля: ");
     click(PANEL_BUY_X, PANEL_BUY_Y);
     EXPECT_TRUE(shop_test::takeWrites().empty());

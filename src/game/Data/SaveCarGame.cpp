@@ -68,22 +68,36 @@ Store& store() {
     return s;
 }
 
-// A whole decimal 32-bit integer, blanks around it allowed; nothing else.
-std::optional<int> parseInt(std::string_view text) {
+std::string_view trimBlanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// A whole decimal 32-bit integer, blanks around it allowed; nothing else.
+std::optional<int> parseInt(std::string_view text) {
+    text = trimBlanks(text);
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
 }
 
-// Readers index these texts by position: give them their full length, but keep
-// "N" (not set up yet), which its readers replace with the default themselves.
-std::string mendText(std::string text, int length) {
-    if (text.empty() || text == SaveCarGame::NOT_SET) return SaveCarGame::NOT_SET;
+bool stageDigit(char c) { return c >= '0' && c <= '9'; }
+bool passFlag(char c) { return c == '0' || c == '1'; }
+
+// Readers index these texts by position, one character a position: give them their full
+// length and only their own characters (anything else, each byte of a multibyte character
+// too, reads as '0'), so that what is written back is ASCII whatever a hand edit left.
+// "N" (not set up yet) is kept.
+std::string mendText(std::string_view read, int length, bool (*own)(char)) {
+    read = trimBlanks(read);
+    if (read.empty() || read == SaveCarGame::NOT_SET) return SaveCarGame::NOT_SET;
+    std::string text(read.substr(0, static_cast<size_t>(length)));
     text.resize(static_cast<size_t>(length), '0');
+    for (char& c : text)
+        if (!own(c)) c = '0';
     return text;
 }
 
@@ -180,14 +194,21 @@ bool loadDocument(Store& s, const std::string& text) {
     if (!scores.empty()) scores.resize(SaveCarGame::SCORES_COUNT, 0);
 
     makeDocument(s, std::to_string(*money),
-                 mendText(root.child("cars").child_value(), SaveCarGame::CARS_LENGTH),
-                 mendText(root.child("levels").child_value(), SaveCarGame::LEVELS_LENGTH),
+                 mendText(root.child("cars").child_value(), SaveCarGame::CARS_LENGTH, stageDigit),
+                 mendText(root.child("levels").child_value(), SaveCarGame::LEVELS_LENGTH, passFlag),
                  std::move(scores));
     return true;
 }
 
 std::string elementText(const char* name) {
     return store().settingXML.child("xml").child(name).child_value();
+}
+
+// The cars text as its indexing readers see it: "N" is a player who has not seen the car shop
+// yet, who owns the starting cars. Nothing is written for it.
+std::string carsText() {
+    std::string cars = elementText("cars");
+    return cars == SaveCarGame::NOT_SET ? SaveCarGame::DEFAULT_CARS : cars;
 }
 
 void setElementText(const char* name, const std::string& value) {
@@ -304,22 +325,21 @@ void SaveCarGame::setUpLevels() {
 }
 
 std::string SaveCarGame::carStageChar(int car) {
-    const std::string cars = haveCars();
-    if (cars == NOT_SET || car < 0 || static_cast<size_t>(car) >= cars.size()) return {};
+    const std::string cars = carsText();
+    if (car < 0 || static_cast<size_t>(car) >= cars.size()) return {};
     return cars.substr(static_cast<size_t>(car), 1);
 }
 
-int SaveCarGame::carStage(int car) { return digitAt(haveCars(), car); }
+int SaveCarGame::carStage(int car) { return digitAt(carsText(), car); }
 
 bool SaveCarGame::isCarOwned(int car) {
-    const std::string cars = haveCars();
-    return cars != NOT_SET && hasPosition(cars, car) && cars[static_cast<size_t>(car)] != '0';
+    const std::string cars = carsText();
+    return hasPosition(cars, car) && cars[static_cast<size_t>(car)] != '0';
 }
 
 bool SaveCarGame::buyCar(int car, int price) {
     Store& s = store();
-    std::string cars = elementText("cars");
-    if (cars == NOT_SET) cars = DEFAULT_CARS;
+    const std::string cars = carsText();
     if (!avto_catalogue::validCar(car) || !hasPosition(cars, car) || cars[static_cast<size_t>(car)] != '0')
         return false;
     const int money = moneyGame();
@@ -332,8 +352,8 @@ bool SaveCarGame::buyCar(int car, int price) {
 
 bool SaveCarGame::upgradeCar(int car, int price) {
     Store& s = store();
-    const std::string cars = elementText("cars");
-    if (!avto_catalogue::validCar(car) || cars == NOT_SET) return false;
+    const std::string cars = carsText();
+    if (!avto_catalogue::validCar(car)) return false;
     const int stage = digitAt(cars, car);
     if (stage < 1 || stage >= 9) return false;
     const int money = moneyGame();
@@ -381,8 +401,7 @@ int SaveCarGame::record(unsigned int slot) {
 }
 
 void SaveCarGame::setCarStage(int car, int stage) {
-    std::string cars = haveCars();
-    if (cars == NOT_SET) cars = DEFAULT_CARS;
+    const std::string cars = carsText();
     if (!hasPosition(cars, car)) return;
     const int digit = std::clamp(stage, 0, 9);
     haveCars(withChar(cars, car, static_cast<char>('0' + digit), '0'));

@@ -19,7 +19,8 @@ public:
     static constexpr int CARS_LENGTH = 41;
     static constexpr int LEVELS_LENGTH = 80;
     static constexpr int NEW_MONEY = 1500;
-    // "N": the text has not been set up yet; its readers write the default over it.
+    // "N": the text has not been set up yet; the first look of the car shop (cars) or of the
+    // main menu or level HUD (levels) writes the default over it.
     static constexpr const char* NOT_SET = "N";
     static const std::string DEFAULT_CARS;    // "0", "1", 39 x "0": only car 1 owned
     static const std::string DEFAULT_LEVELS;  // "1", 79 x "0": nothing passed
@@ -50,11 +51,12 @@ public:
     static void setUpCars();
     static void setUpLevels();
 
-    // Car n's stage character as saved: "" where the cars text has none ("N" or too short).
+    // The readers of car positions take "N" as DEFAULT_CARS (car 1 owned at stage 1).
+    // Car n's stage character as saved: "" where the cars text is too short.
     static std::string carStageChar(int car);
     // Tuning stage of car n: its digit, 0 where there is none.
     static int carStage(int car);
-    // Whether car n's position holds anything but "0" ("N" or past the end: no).
+    // Whether car n's position holds anything but "0" (past the end: no).
     static bool isCarOwned(int car);
     // Buys catalogue car n for `price`: its stage "1" and the purse less the price, in one
     // rewrite. False, and nothing changes, for a car already owned, a car the text has no
@@ -87,8 +89,7 @@ public:
     static int record(unsigned int slot);
 
     // For tests and tools that set a player up: writes stage (0 to 9) at car n's position,
-    // keeping the text's length (nothing for a position the text lacks); "N" starts from
-    // DEFAULT_CARS.
+    // keeping the text's length (nothing for a position the text lacks).
     static void setCarStage(int car, int stage);
     // For tests and tools: flags level n as passed; "N" starts from DEFAULT_LEVELS.
     static void setLevelPassed(int level);

@@ -242,6 +242,13 @@ TEST_F(SaveCarGameTest, ShortOrLongContentIsMendedWhenRead) {
         {"N stays not set up, empty reads as N", "N", "", "", "N", "N", zeros()},
         {"scores that are not numbers read 0", "N", "N",
          "<score>1e999</score><score> 42 </score><score>nan</score><score>-</score>", "N", "N", odd},
+        // Hand edits: the cut falls inside a two-byte character; foreign characters read '0'.
+        {"a multibyte character across the cut", "0120" + std::string(36, '0') + "é",
+         "1" + std::string(78, '1') + "ж", "", "0120" + std::string(37, '0'), std::string(79, '1') + "0", zeros()},
+        {"characters of neither text read 0", "01x3é5N", "1a1 12ё1", "", "0103005" + std::string(34, '0'),
+         "101010001" + std::string(71, '0'), zeros()},
+        {"blanks around a text are not part of it", "\n   0130\n ", "\n 11\n ", "",
+         "0130" + std::string(37, '0'), "11" + std::string(78, '0'), zeros()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,15 +263,20 @@ TEST_F(SaveCarGameTest, ShortOrLongContentIsMendedWhenRead) {
         EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});  // nothing kept aside
 
         SaveCarGame::moneyGame(251);
-        EXPECT_EQ(fileText(), document("251", c.expectCars, c.expectLevels, c.expectScores));
+        const std::string written = fileText();
+        EXPECT_EQ(written, document("251", c.expectCars, c.expectLevels, c.expectScores));
+        EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char b) { return (b & 0x80) == 0; }))
+            << "the save is plain ASCII, so valid UTF-8";
     }
 }
 
 TEST_F(SaveCarGameTest, CarStagesAndPassedLevelsStayInsideTheirTexts) {
     SaveCarGame::init();
-    // Not set up yet: nothing owned, nothing passed.
-    EXPECT_EQ(SaveCarGame::carStage(1), 0);
+    // Not set up yet: the starting cars (car 1 at stage 1), nothing passed, nothing written.
+    EXPECT_EQ(SaveCarGame::carStage(1), 1);
+    EXPECT_EQ(SaveCarGame::carStage(2), 0);
     EXPECT_FALSE(SaveCarGame::isLevelPassed(1));
+    EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
 
     SaveCarGame::setCarStage(5, 1);  // "N" starts from the default text
     EXPECT_EQ(SaveCarGame::haveCars(), "010001" + std::string(35, '0'));
@@ -412,7 +424,8 @@ TEST_F(SaveActionsTest, PurchasesAndUpgradesChangeTheCarAndThePurseTogetherOrNot
         {"upgrade past 9", 9000, carsWith({{13, '9'}}), true, 13, 10, false, ""},
         {"upgrade a car not owned", 9000, D, true, 3, 10, false, ""},
         {"upgrade a stage that is not a digit", 9000, carsWith({{3, 'x'}}), true, 3, 10, false, ""},
-        {"upgrade with \"N\"", 9000, "N", true, 1, 10, false, ""},
+        {"upgrade car 1 over \"N\"", 9000, "N", true, 1, 10, true, carsWith({{1, '2'}})},
+        {"upgrade car 2 over \"N\"", 9000, "N", true, 2, 10, false, ""},
         {"upgrade with a purse one short", 999, carsWith({{6, '2'}}), true, 6, 1000, false, ""},
     };
     for (const Case& c : cases) {
@@ -473,8 +486,12 @@ TEST_F(SaveActionsTest, FinishPaysTheAwardAndTheFirstPassBonusWithTheFlag) {
 
 TEST_F(SaveActionsTest, FirstLooksSetTheTextsUpOnceAndRecordsReadBySlot) {
     SaveCarGame::init();
-    EXPECT_FALSE(SaveCarGame::isCarOwned(1)) << "\"N\": the car asked for counts as not owned";
-    EXPECT_EQ(SaveCarGame::carStageChar(1), "");
+    // "N": the starting cars, read without writing anything.
+    EXPECT_TRUE(SaveCarGame::isCarOwned(1));
+    EXPECT_FALSE(SaveCarGame::isCarOwned(2));
+    EXPECT_EQ(SaveCarGame::carStageChar(1), "1");
+    EXPECT_EQ(SaveCarGame::carStageChar(2), "0");
+    EXPECT_EQ(fileText(), NEW_PLAYER_FILE);
     SaveCarGame::setUpCars();
     SaveCarGame::setUpLevels();
     EXPECT_EQ(fileText(), document("1500", SaveCarGame::DEFAULT_CARS, SaveCarGame::DEFAULT_LEVELS, {}));
