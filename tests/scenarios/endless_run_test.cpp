@@ -256,6 +256,51 @@ TEST_F(EndlessLevel, GroundLeapfrogsWithNoHoleUnderVisibleGroundAndTheBarrierAtT
     EXPECT_EQ(leaps, 6);
 }
 
+// The distance counts whole metres of 20 px from the carcase's start at x 200: standing at the
+// start is 0 m and no record; the carcase held at 200 + 10015 is 500 m, the first milestone and
+// the record, and at 200 + 10759 it is 537 m.
+TEST_F(EndlessLevel, DistanceCountsFromTheStartInWholeMetres) {
+    start(2);
+    auto hud = level->levelInfo();
+    ASSERT_TRUE(hud);
+    const int purse = SaveCarGame::moneyGame();
+    advanceMs(5000);  // five distance reports standing at the start
+    EXPECT_EQ(hud->distance(), 0);
+    const std::string shown = hud->distanceText()->text();
+    EXPECT_TRUE(shown == "Distance" || shown == "0 m") << shown;
+    EXPECT_EQ(hud->nextMilestone(), 500);
+    EXPECT_EQ(SaveCarGame::moneyGame(), purse);
+    EXPECT_EQ(Disk(dataDir).score(1), 0) << "standing at the start stores no record";
+
+    CarRig* car = level->car();
+    const double y0 = car->carcase()->y();
+    // The car held in the air with its carcase at x until the next distance report.
+    const auto holdCarcaseAt = [&](double x) {
+        const int before = hud->distance();
+        for (int f = 0; f < 90 && hud->distance() == before; ++f) {
+            const double dx = x - car->carcase()->x(), dy = y0 - car->carcase()->y();
+            for (const auto& b : {car->carcase(), car->wheel1(), car->wheel2(), car->driver()}) {
+                if (!b) continue;
+                b->setPosition(b->x() + dx, b->y() + dy);
+                b->setVelocity(0, 0);
+                b->setAngularVelocity(0);
+            }
+            frames(1);
+        }
+    };
+    holdCarcaseAt(200 + 10015);
+    EXPECT_EQ(hud->distance(), 500);
+    EXPECT_EQ(hud->distanceText()->text(), "500 m");
+    EXPECT_EQ(hud->nextMilestone(), 1000);
+    EXPECT_EQ(SaveCarGame::moneyGame(), purse + 550) << "int(500 + 0.1 x 500)";
+    EXPECT_EQ(Disk(dataDir).money(), purse + 550);
+    EXPECT_EQ(Disk(dataDir).score(1), 500);
+    holdCarcaseAt(200 + 10759);
+    EXPECT_EQ(hud->distance(), 537);
+    EXPECT_EQ(Disk(dataDir).score(1), 537);
+    EXPECT_EQ(SaveCarGame::moneyGame(), purse + 550) << "the next milestone is 1000 m";
+}
+
 TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
     start(2);
     // A box squeezed on the road under a heavy block: one hard reading in one step.
