@@ -29,7 +29,11 @@ struct Block {
 using PixelReader = std::function<std::uint32_t(int x, int y)>;
 
 // Sample points: columns x = int(k / 2) + 2k i while x < W; rows y = int(k / 2 + H / 3) + k j
-// while y < H / 1.5. Columns are outside, rows inside, in that order.
+// while y < H / 1.5.
+std::vector<int> sampleColumns(int photoW, int blockSize);
+std::vector<int> sampleRows(int photoH, int blockSize);
+
+// Blocks at every sample point, columns outside and rows inside, in that order.
 std::vector<Block> buildBlocks(const PixelReader& pixel, int photoW, int photoH, int blockSize, double colorDiff,
                                double carSize);
 

@@ -122,8 +122,8 @@ void FotoLevel2::resetAttempt() {
 // The whole course: one static body per block, and while blocks are shown their pictures,
 // grouped by column, and the finish picture.
 void FotoLevel2::createRoadPieces() {
-    const auto& px = *_back->pixels();
-    const auto blocks = foto_blocks::buildBlocks([&px](int x, int y) { return px.getPixel(x, y); },
+    const auto& photo = *_back;
+    const auto blocks = foto_blocks::buildBlocks([&photo](int x, int y) { return photo.getPixel(x, y); },
                                                  _back->naturalWidth(), _back->naturalHeight(), _razmBlocks,
                                                  _colorDiff, _coefDecrease);
     _columns.clear();

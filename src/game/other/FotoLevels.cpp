@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "NewLevels/FotoBlocks.h"
 #include "NewLevels/FotoLevel2.h"
 #include "other/CarPreview.h"
 #include "other/MenuCars.h"
@@ -50,6 +51,19 @@ constexpr double PREVIEW_X = 400, PREVIEW_Y = 330;
 const pf::TextFormat OPTION_FONT{.font = "Arial", .size = 14, .color = 0x5A2A00, .bold = true, .align = pf::TextAlign::Center};
 const pf::TextFormat INFO_FONT{.font = "Arial", .size = 14, .color = 0x3A1A00, .bold = true};
 const pf::TextFormat CHECK_FONT{.font = "Arial", .size = 14, .color = 0x5A2A00, .bold = true};
+
+// The full-size pixels the photo level reads, for every block size the picker offers: the
+// sample grid and the reference point. The photo keeps those and the copy it is drawn from.
+pf::picker::SamplePlan levelSamples(int w, int h) {
+    pf::picker::SamplePlan plan;
+    for (int k = static_cast<int>(BLOCK_RANGE.lo); k <= BLOCK_RANGE.hi; k += static_cast<int>(BLOCK_RANGE.step)) {
+        auto c = foto_blocks::sampleColumns(w, k), r = foto_blocks::sampleRows(h, k);
+        plan.columns.insert(plan.columns.end(), c.begin(), c.end());
+        plan.rows.insert(plan.rows.end(), r.begin(), r.end());
+    }
+    plan.points.emplace_back(foto_blocks::REF_X, foto_blocks::referenceY(h));
+    return plan;
+}
 
 FotoLevels::LevelMaker& levelMaker() {
     static FotoLevels::LevelMaker maker;
@@ -274,7 +288,9 @@ void FotoLevels::btLevelClickH() {
 
 void FotoLevels::imageSelected(const pf::picker::MediaPromise& promise) {
     // A new loader drops whatever an earlier one still had to deliver.
+    imageLoader.reset();
     imageLoader = std::make_unique<pf::picker::ImageLoader>();
+    imageLoader->samples = levelSamples;
     if (promise.isAsync) {
         info(MSG_ASYNC);
         imageLoader->onComplete = [this] { imageLoaded(); };

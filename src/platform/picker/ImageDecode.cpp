@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -130,7 +131,6 @@ const char* typeName(ImageFormat f) {
     switch (f) {
         case ImageFormat::Png: return "PNG";
         case ImageFormat::Jpeg: return "JPG";
-        case ImageFormat::Gif: return "GIF";
         case ImageFormat::Bmp: return "BMP";
         case ImageFormat::Webp: return "WEBP";
         default: return nullptr;
@@ -143,7 +143,122 @@ DecodedImage failed(const char* why) {
     return d;
 }
 
+// Every chunk's length within what is left of the file, up to IEND.
+bool pngChunksFit(const std::uint8_t* d, std::size_t n) {
+    std::size_t p = 8;
+    while (p + 12 <= n) {
+        std::uint32_t len = be32(d + p);
+        if (len > 0x7FFFFFFFu || len > n - p - 12) return false;
+        if (std::memcmp(d + p + 4, "IEND", 4) == 0) return true;
+        p += 12 + len;
+    }
+    return p == n;  // cut at a chunk's end: the decoder tells what is missing
+}
+
+// Number of scans, counted up to MAX_JPEG_SCANS + 1: segments are skipped by their lengths,
+// entropy-coded data up to the next marker that is not a stuffed byte or a restart.
+int jpegScans(const std::uint8_t* d, std::size_t n) {
+    int scans = 0;
+    std::size_t p = 2;
+    while (p + 1 < n && scans <= MAX_JPEG_SCANS) {
+        if (d[p] != 0xFF) return scans;
+        std::uint8_t m = d[p + 1];
+        if (m == 0xFF) {
+            ++p;
+            continue;
+        }
+        if (m == 0xD9) return scans;
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            p += 2;
+            continue;
+        }
+        if (p + 4 > n) return scans;
+        p += 2 + be16(d + p + 2);
+        if (m != 0xDA) continue;
+        ++scans;
+        while (p + 1 < n && !(d[p] == 0xFF && d[p + 1] != 0 && !(d[p + 1] >= 0xD0 && d[p + 1] <= 0xD7))) ++p;
+    }
+    return scans;
+}
+
+struct GifSource {
+    const std::uint8_t* d;
+    std::size_t n, pos;
+};
+
+int gifRead(GifFileType* g, GifByteType* buf, int len) {
+    auto* s = static_cast<GifSource*>(g->UserData);
+    std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), s->n - s->pos);
+    std::memcpy(buf, s->d + s->pos, k);
+    s->pos += k;
+    return static_cast<int>(k);
+}
+
+// The first image of a GIF, through giflib, line by line: later frames are never read.
+DecodedImage decodeGif(const std::uint8_t* data, std::size_t size, const ImageHeader& hd) {
+    GifSource src{data, size, 0};
+    int err = 0;
+    GifFileType* g = DGifOpen(&src, gifRead, &err);
+    if (!g) return failed("decode failed");
+    struct Closer {
+        GifFileType* g;
+        ~Closer() {
+            int e = 0;
+            DGifCloseFile(g, &e);
+        }
+    } closer{g};
+    int transparent = -1;
+    for (;;) {
+        GifRecordType t;
+        if (DGifGetRecordType(g, &t) == GIF_ERROR) return failed("decode failed");
+        if (t == IMAGE_DESC_RECORD_TYPE) break;
+        if (t != EXTENSION_RECORD_TYPE) return failed("decode failed");
+        int code = 0;
+        GifByteType* ext = nullptr;
+        if (DGifGetExtension(g, &code, &ext) == GIF_ERROR) return failed("decode failed");
+        if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
+            GraphicsControlBlock gcb;
+            if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+        }
+        while (ext)
+            if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return failed("decode failed");
+    }
+    if (DGifGetImageDesc(g) == GIF_ERROR) return failed("decode failed");
+    const int w = g->Image.Width, h = g->Image.Height;
+    if (w != hd.width || h != hd.height) return failed("size differs from the header");
+    const ColorMapObject* cm = g->Image.ColorMap ? g->Image.ColorMap : g->SColorMap;
+    if (!cm || !cm->Colors) return failed("no colours");
+    DecodedImage out;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * h);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(w));
+    static const int start[4] = {0, 4, 2, 1}, pitch[4] = {8, 8, 4, 2};
+    const int passes = g->Image.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = passes == 1 ? 0 : start[pass]; y < h; y += passes == 1 ? 1 : pitch[pass]) {
+            if (DGifGetLine(g, line.data(), w) == GIF_ERROR) return failed("decode failed");
+            std::uint32_t* row = out.rgba.data() + static_cast<std::size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const int i = line[static_cast<std::size_t>(x)];
+                std::uint8_t b[4] = {0, 0, 0, 255};
+                if (i < cm->ColorCount) b[0] = cm->Colors[i].Red, b[1] = cm->Colors[i].Green, b[2] = cm->Colors[i].Blue;
+                if (i == transparent) b[3] = 0;
+                std::memcpy(&row[x], b, 4);
+            }
+        }
+    }
+    out.ok = true;
+    return out;
+}
+
 }  // namespace
+
+std::string structureProblem(const std::uint8_t* d, std::size_t n, const ImageHeader& h) {
+    if (h.format == ImageFormat::Png && !pngChunksFit(d, n)) return "a chunk is longer than the file";
+    if (h.format == ImageFormat::Jpeg && jpegScans(d, n) > MAX_JPEG_SCANS) return "too many scans";
+    return {};
+}
 
 bool sizeAllowed(std::int64_t w, std::int64_t h) {
     return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && w * h <= MAX_PIXELS;
@@ -224,9 +339,8 @@ void applyOrientation(std::vector<std::uint32_t>& px, int& w, int& h, int o) {
 
 std::vector<std::uint32_t> shrinkToFit(const std::vector<std::uint32_t>& px, int w, int h, int maxW, int maxH,
                                        int& outW, int& outH) {
-    double s = std::min({1.0, static_cast<double>(maxW) / w, static_cast<double>(maxH) / h});
-    outW = std::max(1, static_cast<int>(w * s));
-    outH = std::max(1, static_cast<int>(h * s));
+    outW = std::max(1, std::min(w, maxW));
+    outH = std::max(1, std::min(h, maxH));
     if (outW == w && outH == h) return px;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(outW) * outH);
     for (int y = 0; y < outH; ++y) {
@@ -250,6 +364,33 @@ std::vector<std::uint32_t> shrinkToFit(const std::vector<std::uint32_t>& px, int
     return out;
 }
 
+void tidyPlan(SamplePlan& p, int w, int h) {
+    auto tidy = [](std::vector<int>& v, int n) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        v.erase(std::remove_if(v.begin(), v.end(), [n](int i) { return i < 0 || i >= n; }), v.end());
+    };
+    tidy(p.columns, w);
+    tidy(p.rows, h);
+}
+
+PixelSamples samplePixels(const DecodedImage& img, SamplePlan plan) {
+    tidyPlan(plan, img.width, img.height);
+    auto at = [&img](int x, int y) -> std::uint32_t {
+        if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 0;
+        std::uint8_t b[4];
+        std::memcpy(b, &img.rgba[static_cast<std::size_t>(y) * img.width + x], 4);
+        return (std::uint32_t(b[0]) << 16) | (std::uint32_t(b[1]) << 8) | b[2];
+    };
+    PixelSamples s;
+    s.grid.reserve(plan.columns.size() * plan.rows.size());
+    for (int y : plan.rows)
+        for (int x : plan.columns) s.grid.push_back(at(x, y));
+    for (auto [x, y] : plan.points) s.points.push_back(at(x, y));
+    s.plan = std::move(plan);
+    return s;
+}
+
 void initDecoders() {
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
@@ -259,29 +400,35 @@ DecodedImage decodeImage(const std::uint8_t* data, std::size_t size) {
     ImageHeader hd;
     if (!readImageHeader(data, size, hd)) return failed("not a picture");
     if (!sizeAllowed(hd.width, hd.height)) return failed("picture too large");
-    const char* type = typeName(hd.format);
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF)));
-    if (!rw) return failed("no memory");
-    // The decoder the header names, never a guess: a mislabelled file fails instead of
-    // reaching another decoder.
-    SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, type);
-    if (!s) return failed("decode failed");
-    if (s->w != hd.width || s->h != hd.height) {
-        SDL_FreeSurface(s);
-        return failed("size differs from the header");
-    }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return failed("convert failed");
+    if (std::string why = structureProblem(data, size, hd); !why.empty()) return failed("refused before decoding");
     DecodedImage out;
-    out.width = c->w;
-    out.height = c->h;
-    out.rgba.resize(static_cast<std::size_t>(c->w) * c->h);
-    for (int y = 0; y < c->h; ++y)
-        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * c->w,
-                    static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
-                    static_cast<std::size_t>(c->w) * 4);
-    SDL_FreeSurface(c);
+    if (hd.format == ImageFormat::Gif) {
+        out = decodeGif(data, size, hd);
+        if (!out.ok) return out;
+    } else {
+        const char* type = typeName(hd.format);
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF)));
+        if (!rw) return failed("no memory");
+        // The decoder the header names, never a guess: a mislabelled file fails instead of
+        // reaching another decoder.
+        SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, type);
+        if (!s) return failed("decode failed");
+        if (s->w != hd.width || s->h != hd.height) {
+            SDL_FreeSurface(s);
+            return failed("size differs from the header");
+        }
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!c) return failed("convert failed");
+        out.width = c->w;
+        out.height = c->h;
+        out.rgba.resize(static_cast<std::size_t>(c->w) * c->h);
+        for (int y = 0; y < c->h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * c->w,
+                        static_cast<const std::uint8_t*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
+                        static_cast<std::size_t>(c->w) * 4);
+        SDL_FreeSurface(c);
+    }
     applyOrientation(out.rgba, out.width, out.height, hd.orientation);
     out.preview = shrinkToFit(out.rgba, out.width, out.height, PREVIEW_W, PREVIEW_H, out.previewW, out.previewH);
     // Photos are drawn opaque.

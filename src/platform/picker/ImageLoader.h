@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/picker/ImageDecode.h"
 #include "platform/picker/MediaSource.h"
 #include "platform/picker/Photo.h"
 
@@ -12,15 +13,21 @@ class Timer;
 
 namespace pf::picker {
 
-// Loads a chosen picture away from the frame thread; the completion or error notice comes on
-// a later frame, from the frame thread. A loader destroyed while loading sends nothing: the
-// decoded picture is dropped.
+class DecodeJob;
+
+// Loads a chosen picture through the photo decoder, a process of its own with limits on its
+// memory and time; the completion or error notice comes on a later frame, from the frame
+// thread. One load runs at a time: a new one, or a loader destroyed while loading, ends the
+// one before (its process killed, never waited for) and nothing of it is delivered.
 class ImageLoader {
 public:
     ImageLoader();
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
+
+    // Which full-size pixels the loaded photo keeps (set before load; none when unset).
+    SamplePlanMaker samples;
 
     void load(const MediaPromise& promise);
     bool loading() const;
@@ -31,14 +38,13 @@ public:
     std::function<void()> onComplete;
     std::function<void()> onError;
 
-    // Waits for every load still running, also of loaders already gone (tests and exit).
+    // Waits until the processes of ended loads are gone (tests and tools).
     static void waitAll();
 
 private:
-    struct Job;
     void poll();
 
-    std::shared_ptr<Job> _job;
+    std::unique_ptr<DecodeJob> _job;
     std::unique_ptr<Timer> _poll;
     PhotoPtr _content;
     std::string _error;

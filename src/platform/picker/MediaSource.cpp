@@ -163,11 +163,12 @@ void MediaSource::finishBrowse(int status) {
     _fd = -1;
     _pid = -1;
     if (_poll) _poll->stop();
-    // The chooser answers with the chosen path on its first line; anything else is a cancel.
-    std::string path = _out.substr(0, _out.find('\n'));
-    if (!path.empty() && path.back() == '\r') path.pop_back();
-    bool chosen = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty() &&
-                  path.find('\0') == std::string::npos;
+    // The chooser answers with the chosen path and a line break. A name that holds a line
+    // break itself is handed on whole, for the loader to refuse: cut at the first line it
+    // could name another file.
+    std::string path = _out;
+    if (!path.empty() && path.back() == '\n') path.pop_back();
+    bool chosen = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !path.empty();
     _out.clear();
     if (chosen) {
         auto cb = onSelect;
