@@ -96,7 +96,9 @@ TEST_F(VillageDamage, CrashIntoTheWallCountsAndSecondDamageStepWrecks) {
     // 1 -> 0.6 -> 0.2: the second step is the wreck.
     ASSERT_GE(filters.size(), 2u);
     EXPECT_NEAR(filters.back(), 0.2, 1e-9);
-    if (filters.size() >= 2) EXPECT_TRUE(filters[filters.size() - 2] == 1.0 || std::abs(filters[filters.size() - 2] - 0.6) < 1e-9);
+    if (filters.size() >= 2) {
+        EXPECT_TRUE(filters[filters.size() - 2] == 1.0 || std::abs(filters[filters.size() - 2] - 0.6) < 1e-9);
+    }
 
     // The wreck: wheels fixed, carcase faded, fire and smoke on the HUD layer.
     EXPECT_EQ(level->wheel1()->type(), BodyType::Static);
@@ -152,7 +154,9 @@ TEST_F(VillageDamage, RotorHangsOverTheLowCarsAndTheTallOnesKnockItOff) {
         for (int i = 0; i < 400 && level->carcase()->x() < 1500; ++i) frames(1);
         liftFinger();
         EXPECT_EQ(l3->mill()->gravMass() == 40, knocked) << "car " << car;
-        if (!knocked) EXPECT_EQ(dmg().carDamage, 0) << "car " << car;
+        if (!knocked) {
+            EXPECT_EQ(dmg().carDamage, 0) << "car " << car;
+        }
         stage().removeChildren();
     }
 }

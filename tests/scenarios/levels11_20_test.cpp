@@ -46,6 +46,7 @@ struct Pass {
     int level;
     int car;
 };
+void PrintTo(const Pass& p, std::ostream* os) { *os << "level " << p.level << ", car " << p.car; }
 const Pass PASSES[] = {{11, 2}, {15, 2}, {17, 1}, {19, 2}, {20, 7}};
 
 using level_testing::BRAKE_X;
@@ -273,7 +274,9 @@ TEST_F(Levels11To20, ChestsPayAtTheirThresholds) {
             EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
         }
         for (std::size_t i = 0; i < chests.chests().size(); ++i)
-            if (i != c.chest) EXPECT_FALSE(chests.chests()[i].broken) << "chest " << i;
+            if (i != c.chest) {
+                EXPECT_FALSE(chests.chests()[i].broken) << "chest " << i;
+            }
         stage().removeChildren();
     }
 }

@@ -72,6 +72,9 @@ struct LevelRun {
     int car;
     double seconds;
 };
+void PrintTo(const LevelRun& r, std::ostream* os) {
+    *os << "level " << r.level << ", car " << r.car << ", " << r.seconds << " s";
+}
 
 class LevelDrivenFromMenu : public HardLevelsFromMenu, public testing::WithParamInterface<LevelRun> {};
 

@@ -31,6 +31,7 @@ struct Pass {
     int level;
     int car;
 };
+void PrintTo(const Pass& p, std::ostream* os) { *os << "level " << p.level << ", car " << p.car; }
 const Pass PASSES[] = {{5, 1}, {6, 1}, {7, 1}, {8, 2}, {9, 2}, {10, 1}};
 
 class LevelsFromMenu : public menu_testing::RealLevelsTest {
@@ -242,7 +243,9 @@ TEST_F(Levels5To10, ChestsAndBoxesAtTheirThresholds) {
             chests.read(chest, 1e9, level->carcaseImg());  // nothing more comes from it
             EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
         }
-        if (joined) EXPECT_EQ(chest.joint == nullptr, c.paid > 0);
+        if (joined) {
+            EXPECT_EQ(chest.joint == nullptr, c.paid > 0);
+        }
         stage().removeChildren();
     }
     // The boxes of levels 9 and 10: knock band, break, and a broken box never tested again.

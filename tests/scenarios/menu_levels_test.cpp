@@ -15,6 +15,11 @@ struct PassedCase {
     int money;
     int selectable;
 };
+void PrintTo(const PassedCase& c, std::ostream* os) {
+    *os << c.label << ": passed {";
+    for (std::size_t i = 0; i < c.passed.size(); ++i) *os << (i ? "," : "") << c.passed[i];
+    *os << "}, purse " << c.money << ", " << c.selectable << " selectable";
+}
 
 class MenuSelectable : public MenuTest, public ::testing::WithParamInterface<PassedCase> {};
 

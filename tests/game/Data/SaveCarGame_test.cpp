@@ -480,7 +480,9 @@ TEST_F(SaveActionsTest, FinishPaysTheAwardAndTheFirstPassBonusWithTheFlag) {
         EXPECT_EQ(f.firstPass, c.firstPass);
         EXPECT_EQ(f.purse, c.purse);
         EXPECT_EQ(fileText(), document(std::to_string(c.purse), "N", c.levelsAfter, {}));
-        if (c.level > 0) EXPECT_TRUE(SaveCarGame::isLevelPassed(c.level));
+        if (c.level > 0) {
+            EXPECT_TRUE(SaveCarGame::isLevelPassed(c.level));
+        }
     }
 }
 

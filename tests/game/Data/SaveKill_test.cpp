@@ -183,7 +183,9 @@ TEST(SaveKill, KilledAtItsWritesTheSaveStaysWholeAndFair) {
             usPerAction = 0.8 * usPerAction + 0.2 * (us / returned);
         }
         const bool finished = WIFEXITED(status);
-        if (finished) ASSERT_EQ(WEXITSTATUS(status), 0) << "the store refused an affordable action";
+        if (finished) {
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the store refused an affordable action";
+        }
         if (!finished) {
             ++kills;
             inAction += shared.inAction;
