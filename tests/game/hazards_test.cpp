@@ -362,10 +362,20 @@ TEST_F(Hazards, RivalCarCountsEachStepsReadingOnceAndStopsWhenRemoved) {
     while (e->damage() == 0 && guard++ < 120) frames(1);
     ASSERT_GT(e->damage(), 0);
     const int sum = e->damage();
-    // Frames while the space stands add nothing more.
+    ASSERT_TRUE(e->shrapnel().empty());
+    // Frames while the space stands add nothing more: checked on every frame, since a sum read
+    // again and again blasts, resets and can come back to where it was.
     stepping = false;
-    frames(30);
-    EXPECT_EQ(e->damage(), sum);
+    const int blasts = plays("SoundCrush4");
+    const double x = e->carcase()->x();
+    for (int f = 0; f < 45; ++f) {
+        frames(1);
+        ASSERT_EQ(e->damage(), sum) << "frame " << f;
+        ASSERT_TRUE(e->shrapnel().empty()) << "frame " << f;
+        ASSERT_EQ(e->explosionCount(), 0u) << "frame " << f;
+        ASSERT_EQ(plays("SoundCrush4"), blasts) << "frame " << f;
+        ASSERT_EQ(e->carcase()->x(), x) << "frame " << f;
+    }
 
     world->removeChild(e);
     EXPECT_FALSE(e->running());
