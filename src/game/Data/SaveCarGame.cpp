@@ -2,11 +2,16 @@
 
 #include "AvtoCatalogue.h"
 #include "platform/storage/Storage.h"
+#include "platform/time/Timer.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -101,6 +106,19 @@ std::string mendText(std::string_view read, int length, bool (*own)(char)) {
     return text;
 }
 
+// The outcome of the newest write. A failed one (a full disk) leaves the whole state in memory,
+// to be written again by the next change, by the retry timer and at exit; the file keeps the
+// last state that was written whole. Writes never overlap, so the newest outcome is the one set.
+std::atomic<bool> gUnsaved{false};
+std::atomic<int> gWriteErrno{0};
+
+bool writeOut(const fs::path& file, const std::string& content) {
+    const bool ok = pf::storage::writeFileAtomic(file, content);
+    if (!ok) gWriteErrno = errno;
+    gUnsaved = !ok;
+    return ok;
+}
+
 // Rewrites that must not hold up a frame (a record beaten every second; each fsync'd rewrite
 // takes some 12 ms on a disk) go to this worker, which writes the newest snapshot atomically.
 // Every other write first waits for it, so an older snapshot never lands over a newer file.
@@ -125,6 +143,10 @@ public:
         std::unique_lock l(_m);
         _cv.wait(l, [this] { return !_pending && !_busy; });
     }
+    bool idle() {
+        std::lock_guard l(_m);
+        return !_pending && !_busy;
+    }
 
 private:
     struct Job {
@@ -140,7 +162,7 @@ private:
             _pending.reset();
             _busy = true;
             l.unlock();
-            pf::storage::writeFileAtomic(job.file, job.content);
+            writeOut(job.file, job.content);
             l.lock();
             _busy = false;
             _cv.notify_all();
@@ -166,16 +188,37 @@ std::string documentText(const Store& s) {
     return out.str();
 }
 
+void retryTick();
+
+// On the game's clock: a few seconds after a failed write, the whole state is written again,
+// and again, until a write lands. Made by init, so that it is there for a whole run.
+pf::Timer& retryTimer() {
+    static struct Retry {
+        pf::Timer timer{SaveCarGame::RETRY_MS};
+        Retry() { timer.onTimer = retryTick; }
+    } retry;
+    return retry.timer;
+}
+
 void writeFile(const Store& s) {
     if (s.settingsFile.empty()) return;
     backgroundWriter().drain();
-    // A failed write leaves the previous file; the next change writes everything again.
-    pf::storage::writeFileAtomic(s.settingsFile, documentText(s));
+    if (!writeOut(s.settingsFile, documentText(s))) retryTimer().start();
 }
 
 void writeFileBehind(const Store& s) {
     if (s.settingsFile.empty()) return;
     backgroundWriter().post(s.settingsFile, documentText(s));
+    retryTimer().start();  // to look at the outcome; the frame never waits for it
+}
+
+void retryTick() {
+    if (!backgroundWriter().idle()) return;  // a write is under way: look again at the next tick
+    if (!gUnsaved) {
+        retryTimer().stop();
+        return;
+    }
+    writeFileBehind(store());
 }
 
 // False when the text is not a save this game can trust (kept aside by init).
@@ -238,6 +281,8 @@ std::string withChar(std::string text, int pos, char c, char first) {
 
 void SaveCarGame::init() {
     flush();
+    retryTimer().stop();
+    gUnsaved = false;
     Store& s = store();
     s.settingsFile = pf::storage::dataDir() / "gameSettings.xml";
     // Left by a game killed during a write; the save itself is whole either way.
@@ -425,8 +470,28 @@ void SaveCarGame::setRecord(int value, unsigned int slot) {
 
 void SaveCarGame::flush() { backgroundWriter().drain(); }
 
+bool SaveCarGame::unsaved() {
+    flush();
+    return gUnsaved;
+}
+
+bool SaveCarGame::saveAtExit() {
+    flush();
+    Store& s = store();
+    if (!gUnsaved || s.settingsFile.empty()) return true;
+    if (writeOut(s.settingsFile, documentText(s))) {
+        retryTimer().stop();
+        return true;
+    }
+    std::fprintf(stderr, "drovetta: the progress could not be saved to %s: %s\n", s.settingsFile.c_str(),
+                 std::strerror(gWriteErrno));
+    return false;
+}
+
 void SaveCarGame::resetForTests() {
     flush();
+    retryTimer().stop();
+    gUnsaved = false;
     Store& s = store();
     s.settingsFile.clear();
     makeNewDocument(s);

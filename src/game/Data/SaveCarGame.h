@@ -84,6 +84,17 @@ public:
     // Waits until a record being saved behind the frame is on disk.
     static void flush();
 
+    // A write that fails (a full disk) keeps the file as it was and the whole state in memory;
+    // the next change writes it all again, and so does a retry this long after, on the game's
+    // clock, again and again until a write lands.
+    static constexpr double RETRY_MS = 3000;
+    // Whether the newest write failed, so that the file lacks some of the state (after waiting
+    // for a record being saved behind the frame).
+    static bool unsaved();
+    // At the game's exit: writes the state that a failed write left unsaved. False, said on
+    // one line on stderr, when that write fails too.
+    static bool saveAtExit();
+
     // The record of one slot (0 for a slot past 51); the first look makes and saves 52 zeros,
     // as lastScores does.
     static int record(unsigned int slot);

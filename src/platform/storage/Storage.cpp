@@ -144,9 +144,16 @@ bool writeFileAtomic(const fs::path& file, std::string_view content) {
     bool ok = ::flock(fd, LOCK_EX) == 0;
     ok = ok && writeAll(fd, content) && ::fsync(fd) == 0;
     if (ok) ok = std::rename(tmp.c_str(), file.c_str()) == 0;
+    int failure = ok ? 0 : errno;
     if (!ok) ::unlink(tmp.c_str());
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) return false;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (!ok) {
+        errno = failure;  // the first failure is the one to tell
+        return false;
+    }
     // The new content is in place; making the rename itself durable is best effort.
     fsyncDir(dir);
     return true;

@@ -23,7 +23,8 @@ bool readTextFile(const std::filesystem::path& file, std::string& out,
 // Replaces the file's content so that a crash leaves the old or the new file,
 // never a partial one: temp file in the same directory, fsync, rename, fsync of
 // the directory. On failure the temp file is removed, the old file is left as
-// it was and false is returned. The temp file is locked while it is written.
+// it was and false is returned with errno telling why. The temp file is locked
+// while it is written.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view content);
 
 // Removes the temp files of writeFileAtomic for `file` that no live writer holds
