@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Data/SaveCarGame.h"
 #include "Drovetta.h"
 #include "platform/app/App.h"
+#include "platform/storage/Storage.h"
 
 namespace {
 // Without a graphical session SDL falls back to its offscreen driver and the game would run
@@ -29,7 +31,9 @@ int main() {
         std::fprintf(stderr, "drovetta: no graphical session (DISPLAY or WAYLAND_DISPLAY); the game needs a display\n");
         return 1;
     }
+    if (!pf::storage::lockDataDirForRun("drovetta")) return 1;
     pf::App app(pf::AppOptions{});
     auto game = startDrovetta(app);
-    return app.run();
+    const int rc = app.run();
+    return SaveCarGame::saveAtExit() ? rc : 1;
 }

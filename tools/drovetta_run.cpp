@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Data/SaveCarGame.h"
+#include "platform/storage/Storage.h"
 #include "Drovetta.h"
 #include "NewLevels/EndlessFactory.h"
 #include "NewLevels/EndlessTemplate.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
+    if (!pf::storage::lockDataDirForRun("drovetta-run")) return 1;
 
     std::map<long, std::vector<InputEvent>> script;
     if (!inputFile.empty() && !readInput(inputFile, script)) return 1;
@@ -226,5 +228,5 @@ int main(int argc, char** argv) {
             std::printf("sub_steps median %.0f p99 %.0f max %.0f\n", percentile(subSteps, 0.5), percentile(subSteps, 0.99),
                         *std::max_element(subSteps.begin(), subSteps.end()));
     }
-    return 0;
+    return SaveCarGame::saveAtExit() ? 0 : 1;
 }

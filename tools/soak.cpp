@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Data/SaveCarGame.h"
+#include "platform/storage/Storage.h"
 #include "NewLevels/EndlessFactory.h"
 #include "NewLevels/EndlessTemplate.h"
 #include "levels/LevelFactory.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         ownDir = true;
     }
     setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
+    if (!pf::storage::lockDataDirForRun("soak")) return 1;
 
     int rc = 0;
     {
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
             app.stage().removeChildren();
         }
     }
+    if (!SaveCarGame::saveAtExit()) rc = 1;
     SaveCarGame::resetForTests();
     if (ownDir) std::filesystem::remove_all(dataDir);
     return rc;

@@ -201,4 +201,33 @@ std::optional<fs::path> keepAside(const fs::path& file) {
     return std::nullopt;
 }
 
+std::unique_ptr<DataDirLock> DataDirLock::take(const fs::path& dir) {
+    // Close-on-exec: a program the game starts (the photo chooser) must not keep the lock.
+    const int fd = ::open((dir / LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+}
+
+DataDirLock::~DataDirLock() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+bool lockDataDirForRun(const char* program) {
+    static std::unique_ptr<DataDirLock> held;
+    if (held) return true;
+    const fs::path dir = dataDir();
+    held = DataDirLock::take(dir);
+    if (held) return true;
+    std::fprintf(stderr, "%s: the data folder %s is in use by another copy of the game\n", program, dir.c_str());
+    return false;
+}
+
 }  // namespace pf::storage

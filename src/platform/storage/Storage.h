@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,27 @@ int removeStaleTempFiles(const std::filesystem::path& file);
 // ever replacing an earlier kept file. Returns the new name, or nothing when
 // the file does not exist or cannot be renamed.
 std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file);
+
+// The data folder's lock: LOCK_FILE in it, held with flock while a game runs on the folder, so
+// that two copies never write over each other's progress. Let go when the object goes or the
+// process ends, however it ends.
+class DataDirLock {
+public:
+    static constexpr const char* LOCK_FILE = "drovetta.lock";
+    // The lock on dir, or nothing when another process holds it.
+    static std::unique_ptr<DataDirLock> take(const std::filesystem::path& dir);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+private:
+    explicit DataDirLock(int fd) : _fd(fd) {}
+    int _fd;
+};
+
+// At a program's start, before anything reads the save: takes the lock of dataDir() for the
+// rest of the run. False, said on one line on stderr, when another copy holds it. A folder
+// where no lock file can be made is not refused (no save can be written there either).
+bool lockDataDirForRun(const char* program);
 
 }  // namespace pf::storage
