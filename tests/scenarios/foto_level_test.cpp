@@ -217,3 +217,46 @@ TEST_F(FotoLevelTest, NothingStopsAFallButThePause) {
     EXPECT_GT(l->car()->carcase()->y(), held);
     EXPECT_FALSE(l->finishedAttempt());
 }
+
+// Blocks shown or hidden (the picker's default), the driver is the same: the marker's driver
+// rides on the photo with him and a crush above 180000 kills him.
+TEST_F(FotoLevelTest, DriverLivesAndDiesAlikeWithBlocksShownOrHidden) {
+    openPicker();
+    ASSERT_TRUE(pickFile(testPhotoFile()));
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "blocks shown" : "blocks hidden");
+        if (shown) click(CHECK_X, CHECK_Y);
+        clickStart();
+        auto l = level();
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->blocksShown(), shown);
+        CarRig* rig = l->car();
+        ASSERT_NE(rig->driver(), nullptr);
+        EXPECT_EQ(rig->driverImg()->alpha(), shown ? 1 : 0);
+        advanceMs(1500);
+        ASSERT_TRUE(l->running());
+        const auto& mark = l->markerDriver();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NEAR(rig->driverImg()->x(), rig->driver()->x(), 1e-9);
+        EXPECT_NEAR(mark->x(), rig->driverImg()->x() * l->coefBW(), 1e-9);
+        EXPECT_NEAR(mark->y(), rig->driverImg()->y() * l->coefBH() - FotoLevels::DEFAULT_SIZE, 1e-9);
+
+        // A heavy block dropped on his head.
+        auto weight = pf::phys::Body::create(pf::phys::BodyType::Dynamic, rig->driver()->x(), rig->driver()->y() - 60);
+        weight->addShape(pf::phys::Shape::box(40, 40));
+        weight->setMass(5000);
+        weight->setVelocity({0, 600});
+        l->space()->add(weight);
+        double worst = 0;
+        for (int i = 0; i < 60 && !rig->damageState().driverDown; ++i) {
+            frames(1);
+            worst = std::max(worst, rig->driver()->crush());
+        }
+        EXPECT_GT(worst, 180000);
+        EXPECT_TRUE(rig->damageState().driverDown) << "worst crush " << worst;
+
+        click(70, 426);  // Menu
+        advanceMs(FotoLevels::POLL_MS + 20);
+        ASSERT_EQ(picker->level(), nullptr);
+    }
+}

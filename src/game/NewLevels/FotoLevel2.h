@@ -41,6 +41,7 @@ public:
     // Block pictures, one group per sampled column; only groups the camera sees are drawn.
     const std::vector<std::shared_ptr<pf::Sprite>>& blockColumns() const { return _columns; }
     const pf::DisplayObjectPtr& markerCarcase() const { return _pointImg; }
+    const pf::DisplayObjectPtr& markerDriver() const { return _pointDriver; }
     const pf::BitmapPtr& finishPicture() const { return _finImg; }
     double courseEnd() const;
 

@@ -54,7 +54,10 @@ void CarRig::hudAdd(const pf::DisplayObjectPtr& obj) {
 }
 
 bool CarRig::hasDriver() const {
-    return _driver && _driverImg && _avto->getCarOpt1() && _avto->getCarOpt1()->alpha() == 1;
+    // A level may hide the figure by alpha 0; the jump button is never at 1 or 0.
+    if (!_driver || !_driverImg || !_avto->getCarOpt1()) return false;
+    const double a = _avto->getCarOpt1()->alpha();
+    return a == 1 || a == 0;
 }
 
 void CarRig::build() {

@@ -85,7 +85,7 @@ public:
     const pf::BitmapPtr& wheel1Img() const { return _wheel1Img; }
     const pf::BitmapPtr& wheel2Img() const { return _wheel2Img; }
     const pf::BitmapPtr& driverImg() const { return _driverImg; }
-    // The driver figure is on the car (option 1 at alpha 1).
+    // The driver figure is on the car (option 1 at alpha 1, or 0 where the level hides it).
     bool hasDriver() const;
     const damage::DamageState& damageState() const { return _damage; }
     const std::shared_ptr<pf::DisplayObject>& wreckRenderer() const { return _renderer; }
