@@ -249,13 +249,15 @@ TEST_F(Hazards, RivalCarDarkensPerBandAndBlowsUpIntoShrapnel) {
     const auto dark = pf::tween::matrixOf({.colorize = 0xFFFF33, .amount = 1, .brightness = 0.4, .saturation = 0.2});
     for (int i = 0; i < 20; ++i) EXPECT_NEAR(m->m[i], dark[i], 1e-6);
 
-    const double x = e->carcase()->x(), w1 = e->wheel1()->x();
+    const double x = e->carcase()->x();
     e->carcase()->setVelocity(300, 50);
     e->carDamage(20000);  // 82000: the blast
     EXPECT_EQ(plays("SoundCrush4"), crush + 1);
     EXPECT_EQ(e->damage(), 0);
     EXPECT_DOUBLE_EQ(e->carcase()->x(), x + 3000);
-    EXPECT_DOUBLE_EQ(e->wheel1()->x(), w1 + 3000);
+    // Upright again, the wheels stand beside their anchors whatever their offsets were.
+    EXPECT_DOUBLE_EQ(e->wheel1()->x(), x + 3000 + 40);
+    EXPECT_DOUBLE_EQ(e->wheel2()->x(), x + 3000 - 40);
     EXPECT_DOUBLE_EQ(e->carcase()->y(), 220);
     EXPECT_DOUBLE_EQ(e->wheel2()->y(), 240);
     EXPECT_DOUBLE_EQ(e->carcase()->velocity().x, 150);

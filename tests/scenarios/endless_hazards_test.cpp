@@ -230,3 +230,23 @@ TEST_F(HazardRun, RivalCarDrivesAheadTakesDamageAndBlowsUp) {
 }
 
 }  // namespace
+
+// A blast puts the rival car back upright with its wheels beside their anchors: it never blows up
+// again by itself straight after (a blast while it lay on its roof used to start chains of them).
+TEST_F(HazardRun, RivalCarNeverBlowsUpAgainRightAfterABlast) {
+    auto l4 = startDirect<NewL4>(7);
+    run = l4;
+    auto rival = l4->enemyCar();
+    ASSERT_NE(rival, nullptr);
+    int blasts = 0, lastFrame = -1000;
+    press(GAS_X, GAS_Y);
+    for (int f = 0; f < 180 * 60; ++f) {
+        frames(1);
+        if (rival->blasts() == blasts) continue;
+        EXPECT_EQ(rival->blasts(), blasts + 1) << "at frame " << f;
+        EXPECT_GT(f - lastFrame, 10) << "blast " << rival->blasts() << " at frame " << f;
+        blasts = rival->blasts();
+        lastFrame = f;
+    }
+    EXPECT_GE(blasts, 3) << "the run rammed it enough to tell";
+}

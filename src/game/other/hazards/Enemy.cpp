@@ -22,6 +22,7 @@ namespace {
 
 constexpr double START_X = 2000, START_Y = 250;
 constexpr double RESPAWN_Y = 220, RESPAWN_WHEEL_Y = 240;
+constexpr double WHEEL_DX = 40;  // a respawned wheel's x from the carcase's, front + and rear -
 constexpr double FALL_LINE = 400;
 constexpr double TOP_SPIN = 58, SPIN_BACK = 14, CRAWL_SPIN = 12;
 constexpr unsigned PARK_TICK = 4;
@@ -120,7 +121,7 @@ void Enemy::jumpTo(double carcaseX, double wheel1X, double wheel2X) {
 void Enemy::setPositionx(int x) {
     if (!_carcase) return;
     newColor();
-    jumpTo(x, x + 40.0, x - 40.0);
+    jumpTo(x, x + WHEEL_DX, x - WHEEL_DX);
 }
 
 bool Enemy::leftDisplay() {
@@ -168,6 +169,7 @@ void Enemy::carDamage(double crush) {
 }
 
 void Enemy::blast() {
+    ++_blasts;
     pf::sound::play("SoundCrush4");
     const double cx = _carcase->x(), cy = _carcase->y();
     auto fling = [](Body& piece) {
@@ -197,7 +199,9 @@ void Enemy::blast() {
 
     explosion();
     newColor();
-    jumpTo(cx + JUMP, _wheel1->x() + JUMP, _wheel2->x() + JUMP);
+    // Upright again, so the wheels go back beside their anchors: offsets kept from a car lying
+    // on its roof would stand them on the wrong sides, and the joints would tear it up again.
+    jumpTo(cx + JUMP, cx + JUMP + WHEEL_DX, cx + JUMP - WHEEL_DX);
 }
 
 void Enemy::explosion() {

@@ -47,6 +47,7 @@ public:
     // What tests, tools and the level look at.
     int spd() const { return _enemySpd; }
     int damage() const { return _enemyDamage; }
+    int blasts() const { return _blasts; }
     std::uint32_t color() const { return _rColor; }
     const pf::phys::BodyPtr& carcase() const { return _carcase; }
     const pf::phys::BodyPtr& wheel1() const { return _wheel1; }
@@ -80,6 +81,7 @@ private:
     pf::phys::JointPtr _joint1, _joint2;
     int _enemySpd = START_SPD;
     int _enemyDamage = 0;
+    int _blasts = 0;
     std::uint32_t _rColor = 0xFFFF33;
     std::vector<pf::phys::BodyPtr> _massOskol;
     std::vector<pf::phys::Vec2> _parked;  // where parked pieces are held
