@@ -1,12 +1,15 @@
 // The rocket, mechanism and city runs (endless levels 2 to 4): started from the endless menu's
 // tiles with the gas held, each reaches its hazard and the hazard does its job; with a faster car
 // the run's record and distance money land in the save file and open the next tile.
+#include <cmath>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "NewLevels/NewL2.h"
 #include "NewLevels/NewL3.h"
 #include "NewLevels/NewL4.h"
+#include "NewLevels/NewL5.h"
 #include "other/MenuForLevels2.h"
 #include "platform/sound/Sound.h"
 #include "scenarios/menu_fixture.h"
@@ -249,4 +252,63 @@ TEST_F(HazardRun, RivalCarNeverBlowsUpAgainRightAfterABlast) {
         lastFrame = f;
     }
     EXPECT_GE(blasts, 3) << "the run rammed it enough to tell";
+}
+
+// Hazard pictures stand on their bodies as the step left them, in the first attempt as after a
+// restart: the hazard's own frame work runs after the level's step in either.
+TEST_F(HazardRun, HazardPicturesStandOnTheirBodiesInTheFirstAttempt) {
+    struct OnBody {
+        std::string name;
+        pf::DisplayObjectPtr pic;
+        pf::phys::BodyPtr body;
+        double dx, dy;  // where the picture stands from its body
+    };
+    // Frames with the gas held: every picture at its body plus its offset, turned with it.
+    auto follow = [&](const std::vector<OnBody>& on, int n) {
+        double moved = 0;
+        press(GAS_X, GAS_Y);
+        for (int f = 0; f < n; ++f) {
+            std::vector<pf::phys::Vec2> before;
+            for (auto& p : on) before.push_back(p.body->position());
+            frames(1);
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                const auto& p = on[i];
+                moved = std::max(moved, std::hypot(p.body->x() - before[i].x, p.body->y() - before[i].y));
+                ASSERT_NEAR(p.pic->x(), p.body->x() + p.dx, 1e-6) << p.name << ", frame " << f;
+                ASSERT_NEAR(p.pic->y(), p.body->y() + p.dy, 1e-6) << p.name << ", frame " << f;
+                const double turn = std::remainder(p.pic->rotation() - p.body->rotation() * 180 / std::numbers::pi, 360);
+                ASSERT_NEAR(turn, 0, 1e-6) << p.name << ", frame " << f;
+            }
+        }
+        release(GAS_X, GAS_Y);
+        EXPECT_GT(moved, 1) << "bodies moved between frames";
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt == 0 ? "first attempt" : "after a restart");
+        auto l3 = startDirect<NewL3>(7);
+        run = l3;
+        if (attempt) key(82), frames(1);
+        std::vector<OnBody> mechanisms{{"beam", l3->beam()->beamImg(), l3->beam()->beam(), 0, 0},
+                                       {"weight", l3->pendulum()->weightImg(), l3->pendulum()->weight(), 0, 0}};
+        for (std::size_t i = 0; i < l3->pendulum()->links().size(); ++i)
+            mechanisms.push_back({"link " + std::to_string(i), l3->pendulum()->linkImgs()[i], l3->pendulum()->links()[i], 0, 0});
+        follow(mechanisms, 120);
+        stage().removeChildren();
+
+        auto l4 = startDirect<NewL4>(7);
+        run = l4;
+        if (attempt) key(82), frames(1);
+        const auto& rival = l4->enemyCar();
+        follow({{"rival car", rival->carcaseImg(), rival->carcase(), Enemy::PICTURE_DX, 0}}, 120);
+        stage().removeChildren();
+
+        auto l5 = startDirect<NewL5>(7);
+        run = l5;
+        if (attempt) key(82), frames(1);
+        follow({{"boulder mine", l5->boulderMine()->picture(), l5->boulderMine()->body(), 12, 0},
+                {"land mine", l5->landMine()->picture(), l5->landMine()->body(), 10, 8}},
+               120);
+        stage().removeChildren();
+        run.reset();
+    }
 }

@@ -54,8 +54,10 @@ void EndlessTemplate::build() {
     _timerSl = std::make_unique<pf::Timer>(SLOW_TICK_MS);
     _timerSl->onTimer = [this] { timerSlHandler(); };
     _timerSl->start();
-    setUp();
+    // The level's frame work goes first, before that of the hazards setUp makes, as it does after
+    // a restart: their pictures follow the bodies of this frame's step.
     _frameSub = addEventListener(pf::EventType::EnterFrame, [this](pf::Event&) { enterFrameHandler(); });
+    setUp();
 }
 
 double EndlessTemplate::carX() const { return _car ? _car->carcaseImg()->x() : 0.0; }
