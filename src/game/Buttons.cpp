@@ -94,13 +94,14 @@ Buttons::Buttons(int numLevel) : _numLevel(numLevel) {
     _textInfo = addChild(std::make_shared<pf::TextField>(150, 30));
     _textInfo->name = "_textInfo";
     _textInfo->setFormat(SPEED_FORMAT);
-    _textInfo->setPosition(346, 410);
+    // Time on the left of the panel, speed on its right, apart at four-figure times.
+    _textInfo->setPosition(350, 410);
     _textInfo->mouseEnabled = false;
 
     _timeInf = addChild(std::make_shared<pf::TextField>(280, 30));
     _timeInf->name = "_timeInf";
     _timeInf->setFormat(TIME_FORMAT);
-    _timeInf->setPosition(230, 410);
+    _timeInf->setPosition(214, 410);
     _timeInf->mouseEnabled = false;
 
     _clockTimer.onTimer = [this] { timerHandler(); };

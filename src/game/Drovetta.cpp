@@ -38,6 +38,10 @@ const pf::TextFormat MENU_FONT{.font = "Arial", .size = 18, .color = 0x000000, .
 // tab ("Бесконечные уровни" is wider than a tab at 18).
 constexpr double STRIP_FONT_SIZE = 16;
 
+// The level names share one size: the one at which the longest ("Смертельная битва") still
+// fits its button, centred.
+constexpr double TITLE_FONT_SIZE = 13.5;
+
 constexpr double START_X = 670, START_Y = 285, START_W = 180, START_H = 70;
 constexpr double START_PRESSED_W = 150, START_PRESSED_H = 54;
 constexpr double LEVEL_ROW_Y = 110, LEVEL_STEP_X = 150;
@@ -175,6 +179,8 @@ void Drovetta::createLevelButton() {
 
     _levelSubs.clear();
     pf::TextFormat titleFont = MENU_FONT;
+    titleFont.size = TITLE_FONT_SIZE;
+    titleFont.align = pf::TextAlign::Center;
     for (int n = 1; n <= COUNT_L; ++n) {
         double cx = LEVEL_STEP_X * n;
         auto face = std::make_shared<pf::Sprite>();
@@ -182,10 +188,8 @@ void Drovetta::createLevelButton() {
         pic->setWidth(LEVEL_BTN_W);
         pic->setHeight(LEVEL_BTN_H);
         pic->setPosition(cx, LEVEL_ROW_Y);
-        auto title = face->addChild(makeLabel(levelTitle(n), 200, 40, titleFont));
-        title->setScaleX(pic->scaleX());
-        title->setScaleY(pic->scaleY());
-        title->setPosition(cx - 100 * pic->scaleX(), LEVEL_ROW_Y - 20 * pic->scaleY());
+        auto title = face->addChild(makeLabel(levelTitle(n), LEVEL_BTN_W, 40, titleFont));
+        title->setPosition(cx - LEVEL_BTN_W / 2, LEVEL_ROW_Y - 20);
         title->name = "title";
         // Hits count on the picture only, not on the wider title box.
         auto hit = std::make_shared<pf::Bitmap>("BtnUpImg");

@@ -83,9 +83,11 @@ TEST_F(MenuTest, FirstScreenLayout) {
     auto title = std::dynamic_pointer_cast<pf::TextField>(face->getChildAt(1));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "            Уровень 2:\n      Катание с горки");
-    EXPECT_EQ(title->x(), 200);
+    // The button's width, the lines centred (their fit is the text-fit test's).
+    EXPECT_EQ(title->x(), 230);
     EXPECT_EQ(title->y(), 90);
-    EXPECT_EQ(title->boxWidth(), 200);
+    EXPECT_EQ(title->boxWidth(), 140);
+    EXPECT_EQ(title->format().align, pf::TextAlign::Center);
     EXPECT_EQ(title->boxHeight(), 40);
     EXPECT_EQ(Drovetta::levelTitle(20), "            Уровень 20:\n  Смертельная битва");
 

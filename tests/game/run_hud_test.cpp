@@ -52,9 +52,11 @@ TEST_F(RunHud, ShowsDistanceRecordAndPurseAsItIsMade) {
     EXPECT_DOUBLE_EQ(hud->bar()->width(), 500);
     EXPECT_DOUBLE_EQ(hud->bar()->height(), 20);
     EXPECT_DOUBLE_EQ(hud->coin()->x(), 32);
-    EXPECT_DOUBLE_EQ(hud->coin()->y(), 46);
+    // Laid a little lower than on the phone, so the record line no longer touches the others.
+    EXPECT_DOUBLE_EQ(hud->recordText()->y(), 26);
+    EXPECT_DOUBLE_EQ(hud->coin()->y(), 54);
     EXPECT_DOUBLE_EQ(hud->purseText()->x(), 42);
-    EXPECT_DOUBLE_EQ(hud->purseText()->y(), 36);
+    EXPECT_DOUBLE_EQ(hud->purseText()->y(), 44);
 }
 
 TEST_F(RunHud, BeatenRecordsOnlyGoToDiskAndEachMilestonePaysOnce) {

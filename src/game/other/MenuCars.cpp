@@ -109,7 +109,9 @@ void MenuCars::init() {
     _moneyInf = addChild(textLabel(290, 384, 290, 50, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
     refreshMoney();
 
-    _carInf = addChild(textLabel(80, 250, 640, 40, {.font = "Arial", .size = 18, .color = 0x000000, .bold = true}));
+    // Centred on the board, clear of its rim.
+    _carInf = addChild(textLabel(80, 256, 640, 40,
+                                 {.font = "Arial", .size = 18, .color = 0x000000, .bold = true, .align = pf::TextAlign::Center}));
     _carInf->setText("Выберите автомобиль");
 
     _priceInf = addChild(textLabel(340, 290, 150, 40, {.font = "Arial", .size = 20, .color = GREEN, .bold = true}));

@@ -10,6 +10,10 @@
 #include "platform/sound/Sound.h"
 #include "platform/tween/Tween.h"
 
+namespace {
+constexpr std::uint32_t RIM_LIGHT = 0xFFFFFF, RIM_DARK = 0x2B1D00;
+}  // namespace
+
 NewLevelsInfo::NewLevelsInfo(int nLevel) : _nLevel(nLevel) {
     mouseEnabled = false;
     mouseChildren = false;
@@ -43,28 +47,32 @@ void NewLevelsInfo::init() {
     _zdorovImg = addChild(std::make_shared<pf::Bitmap>("polosaZdImg"));
     _zdorovImg->setPosition(150, 20);
 
-    _tFormat = pf::TextFormat{.font = "Arial", .size = 16, .color = 0x730000, .bold = true};
+    // Every line has a rim, light round dark text and dark round light, so it reads over
+    // clouds and over dark ground alike; the lines stand apart.
+    _tFormat = pf::TextFormat{.font = "Arial", .size = 16, .color = 0x730000, .bold = true, .outline = RIM_LIGHT};
     _disText = addChild(std::make_shared<pf::TextField>(150, 24));
     _disText->setFormat(_tFormat);
     _disText->setText("Distance");
     _disText->setPosition(20, 6);
 
     _recordText = addChild(std::make_shared<pf::TextField>(160, 20));
+    _recordText->setFormat(pf::TextFormat{.outline = RIM_LIGHT});
     const int record = _nLevel >= 0 ? SaveCarGame::record(static_cast<unsigned int>(_nLevel)) : 0;
     _recordText->setText("Record " + std::to_string(record) + " m");
-    _recordText->setPosition(20, 20);
+    _recordText->setPosition(20, 26);
     _recordText->setAlpha(0.3);
 
     _coin = addChild(std::make_shared<pf::Bitmap>("Coin1Img"));
     _coin->setWidth(16);
     _coin->setHeight(16);
-    _coin->setPosition(_disText->x() + 12, _disText->y() + 40);
+    _coin->setPosition(_disText->x() + 12, _disText->y() + 48);
 
     _tFormat.color = 0xBF9C0E;
+    _tFormat.outline = RIM_DARK;
     _moneyInf = addChild(std::make_shared<pf::TextField>(160, 24));
     _moneyInf->setFormat(_tFormat);
     _moneyInf->setText(std::to_string(SaveCarGame::moneyGame()));
-    _moneyInf->setPosition(_coin->x() + 10, _disText->y() + 30);
+    _moneyInf->setPosition(_coin->x() + 10, _disText->y() + 38);
 }
 
 void NewLevelsInfo::setMaxHealth(double maxDamage) {
@@ -124,6 +132,7 @@ void NewLevelsInfo::saveDistance() {
 
 void NewLevelsInfo::driverDown() {
     _tFormat.color = 0xE51F1F;
+    _tFormat.outline = RIM_DARK;
     _deadText = addChild(std::make_shared<pf::TextField>(160, 24));
     _deadText->setFormat(_tFormat);
     _deadText->setText("Водитель мертв!");

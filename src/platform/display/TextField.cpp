@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -100,6 +101,7 @@ void TextField::layout(RenderContext*) {
     _lineH = h;
     double maxW = _w - 2 * GUTTER;
     for (auto& hard : splitHard(_text)) {
+        if (_fmt.align == TextAlign::Center) hard.erase(0, hard.find_first_not_of(' '));
         if (!_wordWrap) {
             measureTextLine(hard, _fmt, w, h);
             _lines.push_back(hard);
@@ -136,6 +138,24 @@ std::vector<std::string> TextField::lines() {
     return _lines;
 }
 
+Rect TextField::linePlace(std::size_t i) const {
+    const double w = _lineW[i];
+    double x = GUTTER;
+    if (_fmt.align == TextAlign::Center) x = (_w - w) / 2;
+    else if (_fmt.align == TextAlign::Right) x = _w - GUTTER - w;
+    return {x, GUTTER + _lineH * static_cast<double>(i), w, _lineH};
+}
+
+Rect TextField::lineBounds(std::size_t i) {
+    layout(nullptr);
+    if (i >= _lines.size()) return {};
+    Rect r = linePlace(i);
+    const std::size_t lead = std::min(_lines[i].find_first_not_of(' '), _lines[i].size());
+    double bw = 0, bh = 0;
+    if (lead > 0) measureTextLine(_lines[i].substr(0, lead), _fmt, bw, bh);
+    return {r.x + bw, r.y, r.w - bw, r.h};
+}
+
 double TextField::textWidth() {
     layout(nullptr);
     double m = 0;
@@ -155,20 +175,31 @@ void TextField::renderContent(RenderContext& rc, const Matrix& m, double alpha) 
     double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     if (scale <= 0) return;
     TextStyle st{_fmt.size, _fmt.bold, _fmt.color};
-    double y = GUTTER;
-    for (std::size_t i = 0; i < _lines.size(); ++i, y += _lineH) {
-        if (y > _h) break;  // the box clips what does not fit
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        Rect r = linePlace(i);
+        if (r.y > _h) break;  // the box clips what does not fit
         if (_lines[i].empty()) continue;
+        if (_fmt.outline) {
+            // The rim: the line in the outline colour, a pixel off along the four diagonals
+            // (which cover the sides too at text sizes, at half the cost of eight).
+            int ow = 0, oh = 0;
+            TextStyle os{_fmt.size, _fmt.bold, *_fmt.outline};
+            if (SDL_Texture* rim = rc.textTexture(_lines[i], os, scale, ow, oh)) {
+                Rect o{r.x, r.y, r.w > 0 ? r.w : ow / scale, oh / scale};
+                const double d = 1 / scale;
+                for (int dx = -1; dx <= 1; dx += 2)
+                    for (int dy = -1; dy <= 1; dy += 2)
+                        rc.drawTexture(rim, Rect{o.x + dx * d, o.y + dy * d, o.w, o.h}, m, alpha);
+            }
+        }
         int pw = 0, ph = 0;
         SDL_Texture* tex = rc.textTexture(_lines[i], st, scale, pw, ph);
         if (!tex) continue;
         // Drawn at the width it was laid out at: hinting makes a font a little wider or narrower
         // at each pixel size, and the line must stay inside the box it was measured for.
-        double w = _lineW[i] > 0 ? _lineW[i] : pw / scale, h = ph / scale;
-        double x = GUTTER;
-        if (_fmt.align == TextAlign::Center) x = (_w - w) / 2;
-        else if (_fmt.align == TextAlign::Right) x = _w - GUTTER - w;
-        rc.drawTexture(tex, Rect{x, y, w, h}, m, alpha);
+        if (r.w <= 0) r.w = pw / scale;
+        r.h = ph / scale;
+        rc.drawTexture(tex, r, m, alpha);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct TextFormat {
     std::uint32_t color = 0x000000;
     bool bold = false;
     TextAlign align = TextAlign::Left;
+    // A rim of this colour round the glyphs keeps a text readable over any backdrop.
+    std::optional<std::uint32_t> outline;
 };
 
 // A text box: width and height set the box (as on the phone), not a scale.
@@ -42,7 +45,11 @@ public:
     double boxHeight() const { return _h; }
     double textWidth();
     double textHeight();
+    // The lines as laid out; a centred line is centred on its glyphs, without the leading
+    // blanks that once did the centring by hand.
     std::vector<std::string> lines();
+    // Where line i's glyphs lie in the box (local units), leading blanks left out.
+    Rect lineBounds(std::size_t i);
 
     Rect contentBounds() const override { return {0, 0, _w, _h}; }
     bool hitContent(double lx, double ly) const override { return contentBounds().contains(lx, ly); }
@@ -53,6 +60,7 @@ protected:
 
 private:
     void layout(RenderContext* rc);
+    Rect linePlace(std::size_t i) const;  // the whole line, blanks and all
     std::string _text;
     TextFormat _fmt;
     double _w = 100, _h = 100;
