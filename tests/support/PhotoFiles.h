@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/PictureEncoders.h"
 
 namespace photo_testing {
 
@@ -159,6 +162,33 @@ public:
 private:
     std::optional<std::string> _saved;
 };
+
+// Photo decoders of this process still running (ended ones that wait to be reaped not counted).
+inline int runningDecoders() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string stat;
+        if (!in || !std::getline(in, stat)) continue;
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || stat.find("(photo-decoder)") == std::string::npos) continue;
+        char state = 0;
+        long ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid() && state != 'Z')
+            ++n;
+    }
+    return n;
+}
+
+// Whether a process (or, for a negative id, a process group) is gone; a zombie counts as gone.
+inline bool processGone(int pid) {
+    if (pid < 0) return ::kill(pid, 0) != 0;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!in || !std::getline(in, stat)) return true;
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
 
 // Runs step (a frame) until done() holds, sleeping a little in between so that processes and
 // threads that run in real time get on; false after the time limit.

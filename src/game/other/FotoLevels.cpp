@@ -52,19 +52,6 @@ const pf::TextFormat OPTION_FONT{.font = "Arial", .size = 14, .color = 0x5A2A00,
 const pf::TextFormat INFO_FONT{.font = "Arial", .size = 14, .color = 0x3A1A00, .bold = true};
 const pf::TextFormat CHECK_FONT{.font = "Arial", .size = 14, .color = 0x5A2A00, .bold = true};
 
-// The full-size pixels the photo level reads, for every block size the picker offers: the
-// sample grid and the reference point. The photo keeps those and the copy it is drawn from.
-pf::picker::SamplePlan levelSamples(int w, int h) {
-    pf::picker::SamplePlan plan;
-    for (int k = static_cast<int>(BLOCK_RANGE.lo); k <= BLOCK_RANGE.hi; k += static_cast<int>(BLOCK_RANGE.step)) {
-        auto c = foto_blocks::sampleColumns(w, k), r = foto_blocks::sampleRows(h, k);
-        plan.columns.insert(plan.columns.end(), c.begin(), c.end());
-        plan.rows.insert(plan.rows.end(), r.begin(), r.end());
-    }
-    plan.points.emplace_back(foto_blocks::REF_X, foto_blocks::referenceY(h));
-    return plan;
-}
-
 FotoLevels::LevelMaker& levelMaker() {
     static FotoLevels::LevelMaker maker;
     return maker;
@@ -88,6 +75,18 @@ pf::SimpleButtonPtr libraryButton(const std::string& name, double x, double y) {
 }
 
 }  // namespace
+
+// Every block size the picker offers, with the grid and the reference point of each.
+pf::picker::SamplePlan FotoLevels::levelSamples(int w, int h) {
+    pf::picker::SamplePlan plan;
+    for (int k = static_cast<int>(BLOCK_RANGE.lo); k <= BLOCK_RANGE.hi; k += static_cast<int>(BLOCK_RANGE.step)) {
+        auto c = foto_blocks::sampleColumns(w, k), r = foto_blocks::sampleRows(h, k);
+        plan.columns.insert(plan.columns.end(), c.begin(), c.end());
+        plan.rows.insert(plan.rows.end(), r.begin(), r.end());
+    }
+    plan.points.emplace_back(foto_blocks::REF_X, foto_blocks::referenceY(h));
+    return plan;
+}
 
 void FotoLevels::setLevelMaker(LevelMaker maker) { levelMaker() = std::move(maker); }
 

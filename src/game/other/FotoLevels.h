@@ -37,6 +37,9 @@ public:
     using LevelMaker = std::function<std::shared_ptr<pf::Sprite>(pf::picker::PhotoPtr photo, int car, double carSize,
                                                                  int blockSize, double colorDiff, bool showBlocks)>;
     static void setLevelMaker(LevelMaker maker);  // null: the photo level
+    // The full-size pixels of a w x h photo that the photo level can read: a picked photo
+    // keeps only those and the copy it is drawn from.
+    static pf::picker::SamplePlan levelSamples(int w, int h);
 
     explicit FotoLevels(int carNumber);
     ~FotoLevels() override;

@@ -63,9 +63,17 @@ bool preadAll(int fd, void* buf, std::size_t n, off_t at) {
     return true;
 }
 
+std::filesystem::path& chosenDecoder() {
+    static std::filesystem::path p;
+    return p;
+}
+
 }  // namespace
 
+void DecodeJob::useDecoder(const std::filesystem::path& exe) { chosenDecoder() = exe; }
+
 std::filesystem::path DecodeJob::decoderPath() {
+    if (!chosenDecoder().empty()) return chosenDecoder();
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return proto::EXECUTABLE;

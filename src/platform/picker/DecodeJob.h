@@ -40,8 +40,12 @@ public:
     // Ends the decode (its process killed); the state becomes Failed.
     void cancel(const std::string& why);
 
-    // Where the decoder is: next to the running program.
+    // The decoder's process (-1 once it is gone or was never started).
+    pid_t pid() const { return _pid; }
+
+    // Where the decoder is: next to the running program, unless told otherwise (tests).
     static std::filesystem::path decoderPath();
+    static void useDecoder(const std::filesystem::path& exe);  // empty: the one next to the program
     // Waits for the processes of ended decodes (tests and tools; the game never needs to).
     static void reapAll();
 

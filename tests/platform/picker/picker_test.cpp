@@ -4,7 +4,12 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <sstream>
 
+#include <sys/stat.h>
+
+#include "platform/picker/DecodeJob.h"
+#include "platform/picker/DecodeProtocol.h"
 #include "platform/picker/ImageDecode.h"
 #include "platform/picker/ImageLoader.h"
 #include "platform/picker/MediaSource.h"
@@ -28,11 +33,30 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
+        DecodeJob::useDecoder({});
         ImageLoader::waitAll();
         Headless::TearDown();
     }
-    bool waitFor(const std::function<bool()>& done) {
-        return until(done, [this] { frames(1); });
+    bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+        return until(done, [this] { frames(1); }, seconds);
+    }
+    fs::path put(const std::string& name, const picture_files::Bytes& b) {
+        writeBytes(dir / name, b);
+        return dir / name;
+    }
+    // Loads a file with a plan; true when it loaded. ms: how long until the notice.
+    bool loadFile(ImageLoader& l, const fs::path& f, double* ms = nullptr) {
+        bool done = false, failed = false;
+        l.onComplete = [&] { done = true; };
+        l.onError = [&] { failed = true; };
+        auto t0 = std::chrono::steady_clock::now();
+        l.load({f.string(), true});
+        EXPECT_FALSE(done || failed) << "a notice before a later frame";
+        EXPECT_TRUE(waitFor([&] { return done || failed; })) << f;
+        if (ms) *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        l.onComplete = nullptr;
+        l.onError = nullptr;
+        return done;
     }
     fs::path dir;
 };
@@ -306,4 +330,187 @@ TEST_F(PickerTest, LoaderGoneBeforeTheLoadEndsSendsNothing) {
     ImageLoader::waitAll();
     frames(5);
     EXPECT_FALSE(called);
+}
+
+namespace {
+
+namespace pfiles = picture_files;
+
+// Colours every lossless format keeps exactly (GIF's too), changing every few pixels.
+std::uint32_t tiles(int x, int y) { return pfiles::gifColour((x / 7 + y / 5 * 3) & 255); }
+
+SamplePlan testPlan(int, int) {
+    return {{0, 5, 640, 1299}, {0, 333, 899}, {{77, 88}, {150, -20}, {1299, 899}}};
+}
+
+// "Max cpu time  5  6  seconds": the soft and hard values of a limit of a process.
+std::pair<std::string, std::string> limitOf(int pid, const std::string& label) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(label, 0) != 0) continue;
+        std::istringstream rest(line.substr(label.size()));
+        std::string soft, hard;
+        rest >> soft >> hard;
+        return {soft, hard};
+    }
+    return {};
+}
+
+}  // namespace
+
+// Every offered format through the decoder process: the upright size, the kept pixels exact
+// where the format is lossless (and 0 outside the photo), any other pixel from the copy that
+// is drawn, which is the stage's size at most.
+TEST_F(PickerTest, EveryFormatLoadsThroughTheDecoder) {
+    struct Case {
+        const char* name;
+        pfiles::Bytes bytes;
+        bool exact;
+    } cases[] = {
+        {"t.png", pfiles::png(1300, 900, tiles), true},
+        {"t.gif", pfiles::gif(1300, 900, tiles), true},
+        {"t.bmp", pfiles::bmp(1300, 900, tiles), true},
+        {"t.webp", pfiles::webp(1300, 900, tiles, true), true},
+        {"h.webp", pfiles::webp(1300, 900, [](int x, int y) { return halves(x, y, 1300); }), false},
+        {"h.jpg", pfiles::jpeg(1300, 900, [](int x, int y) { return halves(x, y, 1300); }), false},
+        {"hp.jpg", pfiles::jpeg(1300, 900, [](int x, int y) { return halves(x, y, 1300); }, 90, true), false},
+    };
+    for (auto& c : cases) {
+        ImageLoader l;
+        l.samples = testPlan;
+        ASSERT_TRUE(loadFile(l, put(c.name, c.bytes))) << c.name << ": " << l.error();
+        const auto& p = l.content();
+        EXPECT_EQ(p->naturalWidth(), 1300) << c.name;
+        EXPECT_EQ(p->naturalHeight(), 900) << c.name;
+        EXPECT_EQ(p->preview()->width(), 800) << c.name;
+        EXPECT_EQ(p->preview()->height(), 450) << c.name;
+        EXPECT_EQ(p->getPixel(150, -20), 0u) << c.name;
+        if (c.exact) {
+            SamplePlan plan = testPlan(0, 0);
+            for (int y : plan.rows)
+                for (int x : plan.columns) EXPECT_EQ(p->getPixel(x, y), tiles(x, y)) << c.name << " " << x << "," << y;
+            EXPECT_EQ(p->getPixel(77, 88), tiles(77, 88)) << c.name;
+            EXPECT_EQ(p->getPixel(1299, 899), tiles(1299, 899)) << c.name;
+        } else {
+            EXPECT_TRUE(reddish(p->getPixel(5, 333))) << c.name;
+            EXPECT_TRUE(bluish(p->getPixel(1299, 333))) << c.name;
+            EXPECT_TRUE(reddish(p->getPixel(300, 600))) << c.name;  // not kept: from the drawn copy
+            EXPECT_TRUE(bluish(p->getPixel(1000, 100))) << c.name;
+        }
+    }
+}
+
+// The files that once crashed or stalled the game are refused, each well within the deadline:
+// the cheap checks stop the PNG whose chunk claims 2 GB and the JPEG of 1000 empty scans
+// before a decoder sees them, and giflib refuses the GIF that took SDL_image down.
+TEST_F(PickerTest, HostileFilesAreRefusedQuickly) {
+    const auto progressive = pfiles::jpeg(1200, 800, [](int x, int y) { return halves(x, y, 1200); }, 80, true);
+    struct Check {
+        const char* name;
+        pfiles::Bytes bytes;
+        bool refusedUnseen;
+    } checks[] = {
+        {"huge.png", pfiles::pngWithHugeChunk(), true},
+        {"scans1000.jpg", pfiles::withEmptyScans(progressive, 1000), true},
+        {"scans240.jpg", pfiles::withEmptyScans(progressive, 240), false},
+        {"progressive.jpg", progressive, false},
+        {"lzw7.gif", pfiles::gifThatCrashedSdlImage(), false},
+    };
+    for (auto& c : checks) {
+        ImageHeader h;
+        ASSERT_TRUE(readImageHeader(c.bytes.data(), c.bytes.size(), h)) << c.name;
+        EXPECT_EQ(!structureProblem(c.bytes.data(), c.bytes.size(), h).empty(), c.refusedUnseen) << c.name;
+    }
+    // Decoded here too, giflib reads the GIF without harm.
+    auto gif = pfiles::gifThatCrashedSdlImage();
+    EXPECT_FALSE(decodeImage(gif.data(), gif.size()).ok);
+    for (const char* name : {"huge.png", "scans1000.jpg", "lzw7.gif"}) {
+        const auto& c = *std::find_if(std::begin(checks), std::end(checks), [&](const Check& k) { return k.name == std::string(name); });
+        ImageLoader l;
+        double ms = 0;
+        EXPECT_FALSE(loadFile(l, put(c.name, c.bytes), &ms)) << name;
+        EXPECT_EQ(l.content(), nullptr);
+        EXPECT_EQ(l.error().find("signal"), std::string::npos) << name << ": " << l.error();
+        EXPECT_LT(ms, protocol::DEADLINE_MS / 5) << name;
+    }
+}
+
+// Only a whole path to a plain file is decoded: a name with a line break in it is refused
+// even where a picture has that very name (the chooser could not have delivered it whole), and
+// so are a FIFO (never opened, so nothing blocks), a folder and a missing file.
+TEST_F(PickerTest, OnlyAWholePathToAPlainFileLoads) {
+    auto good = pfiles::png(1100, 700, tiles);
+    put("a.png", good);
+    put("a.png\nb.png", good);
+    ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.png");
+    ImageLoader l;
+    ASSERT_TRUE(loadFile(l, dir / "a.png"));
+    for (const char* name : {"a.png\nb.png", "fifo.png", "folder.png", "gone.png"}) {
+        ImageLoader bad;
+        double ms = 0;
+        EXPECT_FALSE(loadFile(bad, dir / name, &ms)) << name;
+        EXPECT_LT(ms, 1000) << name;
+    }
+}
+
+// The decoder runs in a process group of its own under its limits; a dropped job kills it at
+// once, without waiting, and a new job ends the one before.
+TEST_F(PickerTest, DecoderRunsUnderLimitsAndDiesWithItsJob) {
+    auto f = put("p.png", pfiles::png(1200, 700, tiles));
+    auto job = std::make_unique<DecodeJob>(f.string(), nullptr);
+    const int pid = job->pid();
+    ASSERT_GT(pid, 0);
+    // Never polled, it waits for its plan once decoded: time enough to read its limits.
+    ASSERT_TRUE(until([&] { return limitOf(pid, "Max cpu time").first == std::to_string(protocol::CPU_SECONDS); }, [] {}, 5));
+    EXPECT_EQ(limitOf(pid, "Max cpu time").second, std::to_string(protocol::CPU_SECONDS + 1));
+    EXPECT_EQ(limitOf(pid, "Max address space").first, std::to_string(protocol::MEMORY_BYTES));
+    EXPECT_EQ(limitOf(pid, "Max file size").first, std::to_string(protocol::OUTPUT_BYTES));
+    EXPECT_EQ(limitOf(pid, "Max core file size").first, "0");
+    EXPECT_EQ(::getpgid(pid), pid);
+    auto t0 = std::chrono::steady_clock::now();
+    job.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+    EXPECT_TRUE(until([&] { return processGone(pid); }, [] {}, 2));
+
+    DecodeJob first(f.string(), nullptr);
+    DecodeJob second(f.string(), nullptr);
+    EXPECT_EQ(first.state(), DecodeJob::State::Failed);
+    EXPECT_EQ(first.pid(), -1);
+    EXPECT_TRUE(until([&] { return runningDecoders() == 1; }, [] {}, 2));
+    EXPECT_TRUE(until([&] { return second.poll() != DecodeJob::State::Running; }, [] {}, 5));
+    EXPECT_EQ(second.state(), DecodeJob::State::Done) << second.error();
+}
+
+// Whatever the decoder does, dying of a signal or never answering, the load fails within the
+// deadline and nothing of the decoder's group is left.
+TEST_F(PickerTest, ADecoderThatCrashesOrStallsIsAFailedLoad) {
+    auto f = put("p.png", pfiles::png(1200, 700, tiles));
+    struct Case {
+        const char* script;
+        std::string error;
+        double minMs, maxMs;
+    } cases[] = {
+        {"kill -SEGV $$", "decoder ended by signal 11", 0, 1000},
+        {"/bin/sleep 30", "took too long", protocol::DEADLINE_MS - 100, protocol::DEADLINE_MS + 1000},
+    };
+    for (auto& c : cases) {
+        const fs::path exe = dir / "stand-in-decoder";
+        std::ofstream(exe) << "#!/bin/sh\n" << c.script << "\n";
+        ::chmod(exe.c_str(), 0755);
+        DecodeJob::useDecoder(exe);
+        auto t0 = std::chrono::steady_clock::now();
+        DecodeJob job(f.string(), nullptr);
+        const int pid = job.pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(until([&] { return job.poll() != DecodeJob::State::Running; }, [] {}, 10)) << c.script;
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_EQ(job.state(), DecodeJob::State::Failed);
+        EXPECT_EQ(job.error(), c.error) << c.script;
+        EXPECT_GE(ms, c.minMs) << c.script;
+        EXPECT_LE(ms, c.maxMs) << c.script;
+        DecodeJob::reapAll();
+        EXPECT_TRUE(until([&] { return ::kill(-pid, 0) != 0 && errno == ESRCH; }, [] {}, 2)) << c.script;
+    }
 }
