@@ -658,6 +658,24 @@ TEST_F(Levels11To20, TruckWaitsApproachesStopsAndChases) {
     EXPECT_NEAR(vx(), 180, 1e-9);
 }
 
+// The chase as it plays: passed beyond its stop line, the truck is drawn toward 900 px/s, not
+// run off with by its spinning wheels.
+TEST_F(Levels11To20, ChasingTruckKeepsNearNineHundred) {
+    auto l = play<Level20>(20, 1);
+    frames(60);  // the truck settles on its wheels
+    moveCar(20000 - l->carcase()->x());  // far ahead: the truck chases all the way
+    frames(3 * 60);
+    const double x0 = l->truck()->x();
+    double fastest = 0;
+    for (int f = 0; f < 5 * 60; ++f) {
+        frames(1);
+        fastest = std::max(fastest, l->truck()->velocity().x);
+    }
+    const double mean = (l->truck()->x() - x0) / 5;
+    EXPECT_NEAR(mean, 900, 90);
+    EXPECT_LT(fastest, 1100);
+}
+
 TEST_F(Levels11To20, TruckWearPaysNineCoinsAndItsWreckOnDiskAfterRestarts) {
     auto l = play<Level20>(20, 1);
     for (int i = 0; i < 3; ++i) restart();

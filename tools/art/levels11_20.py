@@ -272,49 +272,52 @@ def canon():
 
 @register
 def monster():
-    """Long-bed monster truck facing left, 560 x 170; body box 550 x 113; picture 14 px above the
-    body; wheels at (138, 68) and (-145, 68) from the body's centre, under the two arches. Its long
-    bed is what the cannon ball comes down on."""
-    p = Pic("MonsterImg", 560, 170, (280, 85))
-    p.add(rect(60, 108, 440, 22, "#2a2d33", "#0a0a0c", 2))
-    for x in (135, 418):
-        p.add(path("M%s,150 L%s,118 L%s,118 L%s,150" % (x - 40, x - 20, x + 20, x + 40), "none", "#c8ccd4", 5))
-    body = [(8, 104), (10, 70), (60, 62), (100, 20), (220, 16), (246, 60), (548, 64), (554, 110), (8, 112)]
+    """Long-bed monster truck facing left, 640 x 170; body box 630 x 113; picture 14 px above the
+    body; wheels at (138, 68) and (-145, 68) from the body's centre, on lifted struts under the two
+    arches. Its long bed, reaching 315 px behind the centre, is what the cannon ball comes down on:
+    the ball is slammed down at the first tick that finds it past the truck's centre, up to 420 px on."""
+    p = Pic("MonsterImg", 640, 170, (320, 85))
+    p.add(rect(80, 112, 480, 16, "#2a2d33", "#0a0a0c", 2))
+    # lift struts down to the hubs (the wheels are drawn over them)
+    for x in (175, 458):
+        p.add(path("M%s,167 L%s,120 M%s,167 L%s,120" % (x - 4, x - 26, x + 4, x + 26), "none", "#c8ccd4", 5))
+    body = [(8, 104), (10, 70), (100, 62), (140, 20), (260, 16), (286, 60), (628, 64), (634, 110), (8, 112)]
     p.add(poly(body, p.lin(0, 0, 0, 1, [(0, "#7fe04a"), (0.6, "#3aa020"), (1, "#1f6010")]), "#0e2a06", 3))
     # wheel arches over the wheels' tops
-    for x in (135, 418):
-        p.add(path("M%s,112 A62,62 0 0 1 %s,112" % (x - 70, x + 70), "#1f6010", "#0e2a06", 3))
-    p.add(poly([(108, 60), (128, 28), (166, 28), (166, 60)], "#9fd3f0", "#0e2a06", 2))
-    p.add(poly([(176, 60), (176, 28), (212, 28), (232, 60)], "#9fd3f0", "#0e2a06", 2))
+    for x in (175, 458):
+        p.add(path("M%s,112 A40,40 0 0 1 %s,112" % (x - 46, x + 46), "#1f6010", "#0e2a06", 3))
+    p.add(poly([(148, 60), (168, 28), (206, 28), (206, 60)], "#9fd3f0", "#0e2a06", 2))
+    p.add(poly([(216, 60), (216, 28), (252, 28), (272, 60)], "#9fd3f0", "#0e2a06", 2))
     # the bed: planks and a roll bar
-    for x in range(262, 548, 36):
+    for x in range(302, 628, 36):
         p.add(line(x, 66, x, 100, "#1f6010", 2, ' opacity="0.7"'))
-    p.add(path("M262,64 L280,34 L520,34 L540,64", "none", "#c8ccd4", 6))
+    p.add(path("M302,64 L320,34 L600,34 L620,64", "none", "#c8ccd4", 6))
     # flames on the flank
-    p.add(path("M290,96 C320,70 360,92 390,72 C405,90 440,78 470,86 C455,100 360,104 290,96 Z", "#ff8a1a", "#7a2a00", 1.5))
-    p.add(path("M306,94 C330,82 360,96 386,84 C394,94 420,90 440,92 C420,98 360,100 306,94 Z", "#ffe040"))
+    p.add(path("M330,96 C360,70 400,92 430,72 C445,90 480,78 510,86 C495,100 400,104 330,96 Z", "#ff8a1a", "#7a2a00", 1.5))
+    p.add(path("M346,94 C370,82 400,96 426,84 C434,94 460,90 480,92 C460,98 400,100 346,94 Z", "#ffe040"))
     p.add(rect(2, 74, 12, 10, "#ffe070", "#3a2a00", 1.5))
-    for x in (120, 150, 180):
+    for x in (160, 190, 220):
         p.add(rect(x, 6, 16, 12, "#ffd23a", "#3a2a00", 1.5, rx=2))
-    shine(p, 110, 20, 100, 3, 0.5)
+    shine(p, 150, 20, 100, 3, 0.5)
     return p
 
 
 @register
 def monster_whl():
-    """Monster truck wheel, 130 x 130 (its circle body is 5 px smaller in radius)."""
-    p = Pic("MonsterWhlImg", 130, 130, (65, 65))
-    p.add(circle(65, 65, 64, "#141416", "#050506", 2))
-    for k in range(20):
-        a = k * 2 * math.pi / 20
-        x, y = 65 + 60 * math.cos(a), 65 + 60 * math.sin(a)
-        p.add(rect(x - 6, y - 6, 12, 12, "#2a2a30", "#050506", 1, extra=' transform="rotate(%s %s %s)"' % (
+    """Monster truck wheel, 70 x 70 (its circle body is 5 px smaller in radius: 30 px, which at the
+    chase's 30 rad/s rolls at the 900 px/s the truck is drawn toward)."""
+    p = Pic("MonsterWhlImg", 70, 70, (35, 35))
+    p.add(circle(35, 35, 34, "#141416", "#050506", 2))
+    for k in range(16):
+        a = k * 2 * math.pi / 16
+        x, y = 35 + 31 * math.cos(a), 35 + 31 * math.sin(a)
+        p.add(rect(x - 4, y - 4, 8, 8, "#2a2a30", "#050506", 1, extra=' transform="rotate(%s %s %s)"' % (
             f(math.degrees(a)), f(x), f(y))))
-    p.add(circle(65, 65, 34, p.rad(0.4, 0.35, 0.7, [(0, "#f4f6fa"), (1, "#9aa2ae")]), "#2a2d33", 2.5))
+    p.add(circle(35, 35, 18, p.rad(0.4, 0.35, 0.7, [(0, "#f4f6fa"), (1, "#9aa2ae")]), "#2a2d33", 2))
     for k in range(6):
         a = k * math.pi / 3
-        p.add(line(65, 65, 65 + 30 * math.cos(a), 65 + 30 * math.sin(a), "#5a5e66", 5))
-    p.add(circle(65, 65, 9, "#3a3d44", "#111216", 1.5))
+        p.add(line(35, 35, 35 + 16 * math.cos(a), 35 + 16 * math.sin(a), "#5a5e66", 3))
+    p.add(circle(35, 35, 5, "#3a3d44", "#111216", 1.5))
     return p
 
 
