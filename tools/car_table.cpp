@@ -5,7 +5,7 @@
 //        car-table --endless N[,M] [--cars A-B] [--seconds S] [--seeds A,B]
 //   --endless N  drives endless level N instead: the distance reached and how the run ended (a wreck,
 //                a dead driver, stalled: no 100 px on in 30 s, or the time up at --seconds)
-//   --shots DIR  writes DIR/level<N>_car<C>_mid.png (half way) and _end.png
+//   --shots DIR  writes DIR/level<N>_car<C>_mid.png (half way) and _end.png (endless<N>_... with --endless)
 //   --seed S     seeds the game's random numbers (default 12345)
 //   --trace      prints the carcase's state four times a second
 //   --keep-going runs all the frames, also past the finish
@@ -45,8 +45,13 @@ namespace {
 
 // What became of a level's own hazard by the end of the run.
 std::string hazard(const std::shared_ptr<pf::Sprite>& level) {
-    if (auto l = std::dynamic_pointer_cast<Level17>(level))
-        return l->policeWrecked() ? "police wrecked" : l->chase() ? "police chasing" : "police parked";
+    if (auto l = std::dynamic_pointer_cast<Level17>(level)) {
+        char where[96] = "";
+        if (l->policeImg())
+            std::snprintf(where, sizeof where, " at x %.0f, turned %.0f deg, damage %d", l->policeImg()->x(),
+                          l->policeImg()->rotation(), l->policeDamage());
+        return (l->policeWrecked() ? "police wrecked" : l->chase() ? "police chasing" : "police parked") + std::string(where);
+    }
     if (auto l = std::dynamic_pointer_cast<Level19>(level))
         return l->planeWrecked() ? "plane wrecked" : l->posadka() ? "plane back" : "plane not back";
     if (auto l = std::dynamic_pointer_cast<Level20>(level))
@@ -170,6 +175,7 @@ int main(int argc, char** argv) {
         std::printf("level %d, seed %lu%s, gas held from the start\n", level, seed, run.steep ? ", steepest hills" : "");
         std::printf("car | finish | game time s | front wheel x at end | car state\n");
     }
+    const std::string tag = (run.endless ? "endless" : "level") + std::to_string(level);
     for (int car = carFrom; car <= carTo; ++car) {
         pf::Random::instance().seed(seed);
         pf::AppOptions o;
@@ -246,17 +252,21 @@ int main(int argc, char** argv) {
                 // What the reading is made of: each pair's and joint's impulse on the carcase.
                 for (const auto& part : lvl->space()->impulsesOn(*lvl->carcase())) {
                     const auto* o = part.other;
+                    // A body taken out since the step (a broken chest) is only named.
+                    const auto& live = lvl->space()->bodies();
+                    const bool gone = o && std::none_of(live.begin(), live.end(), [&](const auto& b) { return b.get() == o; });
                     const char* who = !o                           ? "world"
                                       : o == lvl->wheel1().get()   ? "wheel 1"
                                       : o == lvl->wheel2().get()   ? "wheel 2"
                                       : o == lvl->driver().get()   ? "driver"
+                                      : gone                       ? "gone body"
                                       : o->type() == pf::phys::BodyType::Static ? "course"
                                                                    : "other body";
                     std::printf("      %s %-10s (%8.1f, %8.1f)\n", part.joint ? "joint  " : "contact", who, part.j.x, part.j.y);
                 }
             }
             if (!shots.empty() && shotEvery > 0 && frame % static_cast<int>(shotEvery * 60) == 0) {
-                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_" +
+                app.saveScreenshot(shots + "/" + tag + "_car" + std::to_string(car) + "_" +
                                    std::to_string(frame / 60) + "s.png");
             }
             for (std::size_t k = 0; k < shotAt.size(); ++k) {
@@ -264,7 +274,7 @@ int main(int argc, char** argv) {
                 shot[k] = true;
                 char name[64];
                 std::snprintf(name, sizeof name, "_at%.0f.png", shotAt[k]);
-                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + name);
+                app.saveScreenshot(shots + "/" + tag + "_car" + std::to_string(car) + name);
             }
             if (holdAt >= 0 && !held && rig() && rig()->carcase()->x() >= holdAt) {
                 held = true;
@@ -279,13 +289,13 @@ int main(int argc, char** argv) {
             ren.push_back(app.lastRenderMs());
             if (!shots.empty() && finishX > 0 && carcaseImg() && carcaseImg()->x() > finishX / 2.0 &&
                 carcaseImg()->x() < finishX / 2.0 + 30) {
-                app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_mid.png");
+                app.saveScreenshot(shots + "/" + tag + "_car" + std::to_string(car) + "_mid.png");
             }
         }
         const bool done = finished();
         if (done) app.runFrames(30);
         if (!shots.empty())
-            app.saveScreenshot(shots + "/level" + std::to_string(level) + "_car" + std::to_string(car) + "_end.png");
+            app.saveScreenshot(shots + "/" + tag + "_car" + std::to_string(car) + "_end.png");
         const double x = rig() ? rig()->wheel1Img()->x() : 0;
         const damage::DamageState dmg = rig() ? rig()->damageState() : damage::DamageState{};
         const char* state = !rig()                   ? "-"
