@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/input/Input.h"
 #include "platform/time/Clock.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -21,10 +22,8 @@ namespace testing_support {
 class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("drovetta-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = newTempDir("drovetta-test");
+        ASSERT_FALSE(dataDir.empty());
         setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
         pf::Random::instance().seed(12345);
         pf::AppOptions o;
@@ -37,7 +36,7 @@ protected:
         // The record writer may still be writing into the folder: it finishes first, and the
         // store lets go of the folder so that nothing writes there once it is gone.
         SaveCarGame::resetForTests();
-        std::filesystem::remove_all(dataDir);
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
     }
 
     pf::Stage& stage() { return app->stage(); }
@@ -55,12 +54,6 @@ protected:
 
     std::filesystem::path dataDir;
     std::unique_ptr<pf::App> app;
-
-private:
-    static int& counter() {
-        static int c = 0;
-        return c;
-    }
 };
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "Data/SaveCarGame.h"
 
 #include "platform/storage/Storage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,8 @@ std::vector<int> zeros() { return std::vector<int>(52, 0); }
 class SaveCarGameTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "drovetta-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testing_support::newTempDir("drovetta-save");
+        ASSERT_FALSE(dir_.empty());
         const char* old = std::getenv("DROVETTA_DATA_DIR");
         if (old) oldDataDir_ = old;
         hadDataDir_ = old != nullptr;

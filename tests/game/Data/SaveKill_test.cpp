@@ -5,6 +5,7 @@
 
 #include "AvtoCatalogue.h"
 #include "platform/storage/Storage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +131,8 @@ bool onlyTheSave(const fs::path& dir) {
 }
 
 TEST(SaveKill, KilledAtItsWritesTheSaveStaysWholeAndFair) {
-    std::string tmpl = (fs::temp_directory_path() / "drovetta-kill-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const fs::path dir = testing_support::newTempDir("drovetta-kill");
+    ASSERT_FALSE(dir.empty());
     setenv("DROVETTA_DATA_DIR", dir.c_str(), 1);
 
     void* mem = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);

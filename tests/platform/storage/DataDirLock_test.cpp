@@ -1,6 +1,7 @@
 // Two copies of the game on one data folder: the second one, the real program, says so on one
 // line and exits before it reads or writes anything, so the first copy's save is left as it was.
 #include "platform/storage/Storage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +78,8 @@ Ran run(const std::string& program, std::vector<std::string> args, double second
 class SecondCopy : public testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "drovetta-lock-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = testing_support::newTempDir("drovetta-lock");
+        ASSERT_FALSE(dir_.empty());
         setenv("DROVETTA_DATA_DIR", dir_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

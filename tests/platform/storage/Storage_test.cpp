@@ -1,4 +1,5 @@
 #include "platform/storage/Storage.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,8 @@ namespace {
 class StorageTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "drovetta-storage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
+        root_ = testing_support::newTempDir("drovetta-storage");
+        ASSERT_FALSE(root_.empty());
         for (const char* name : {"DROVETTA_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
             const char* v = std::getenv(name);
             saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
