@@ -1,8 +1,15 @@
 #include "foto_fixture.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 
+#include "NewLevels/FotoBlocks.h"
 #include "other/MenuCars.h"
+#include "platform/picker/DecodeProtocol.h"
 
 using namespace foto_testing;
 namespace fs = std::filesystem;
@@ -363,4 +370,147 @@ TEST_F(FotoPickerTest, LoadsThatOutliveTheirScreen) {
     advanceMs(FotoLevels::POLL_MS + 20);
     EXPECT_EQ(picker->thumbnail()->naturalWidth(), 1400);
     EXPECT_NE(first->parent(), picker.get());
+}
+
+namespace {
+
+namespace pfiles = picture_files;
+
+// A picture every lossless format keeps exactly: no two neighbours alike.
+std::uint32_t noise(int x, int y) {
+    std::uint32_t v = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    return (v * 2654435761u) >> 8;
+}
+
+// A picture within the limits that takes its decoder a while: 49 megapixels, progressive,
+// with as many empty scans as are allowed.
+const pfiles::Bytes& slowPicture() {
+    static const pfiles::Bytes b = pfiles::withEmptyScans(
+        pfiles::jpeg(7000, 7000, [](int x, int y) { return (x / 100 + y / 100) & 1 ? 0x90C0F0 : 0x203010; }, 75, true),
+        pf::picker::MAX_JPEG_SCANS - 16);
+    return b;
+}
+
+}  // namespace
+
+// Hostile pictures picked through the menu (the GIF that crashed the game, the PNG whose chunk
+// claims 2 GB, a JPEG of 1000 empty scans, a name with a line break whose first line names a
+// picture, a FIFO) each end with the failed-load message within the deadline; the earlier
+// photo stays chosen and starts.
+TEST_F(FotoPickerTest, HostilePicturesFailWithinTheDeadline) {
+    openPicker();
+    ASSERT_TRUE(pickFile(photoFile("ok.png", 1300, 800)));
+    auto accepted = picker->foto();
+    auto put = [&](const std::string& name, const pfiles::Bytes& b) {
+        photo_testing::writeBytes(files / name, b);
+        return files / name;
+    };
+    put("lzw7.gif", pfiles::gifThatCrashedSdlImage());
+    put("huge.png", pfiles::pngWithHugeChunk());
+    put("scans.jpg", pfiles::withEmptyScans(pfiles::jpeg(4000, 3000, [](int, int) { return 0x808080; }, 75, true), 1000));
+    photoFile("first", 1500, 900);  // "first\nsecond.png" would be cut to this
+    put("first\nsecond.png", photo_testing::readBytes(files / "first"));
+    ASSERT_EQ(::mkfifo((files / "fifo.png").c_str(), 0600), 0);
+    for (const char* name : {"lzw7.gif", "huge.png", "scans.jpg", "first\nsecond.png", "fifo.png"}) {
+        picker->infoLine()->setText("");
+        chooser->answerFile(files / name);
+        click(PHOTO_BTN_X, ROW_Y);
+        auto t0 = std::chrono::steady_clock::now();
+        ASSERT_TRUE(waitInfo(MSG_FAILED, pf::picker::protocol::DEADLINE_MS / 1000 + 1)) << name << ": " << infoText();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(static_cast<int>(pf::picker::protocol::DEADLINE_MS))) << name;
+        EXPECT_EQ(picker->foto(), accepted) << name;
+        EXPECT_EQ(picker->thumbnail(), accepted) << name;
+    }
+    clickStart();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]->photo, accepted);
+    EXPECT_EQ(photo_testing::runningDecoders(), 0);
+}
+
+// Six picks in a row, each made while the one before still decodes: each ends the decode
+// before it, so at most one decoder ever runs, and the last pick is the photo.
+TEST_F(FotoPickerTest, SixPicksInARowLeaveOneDecode) {
+    openPicker();
+    for (int i = 0; i < 5; ++i) photo_testing::writeBytes(files / ("slow" + std::to_string(i) + ".jpg"), slowPicture());
+    photoFile("last.png", 1234, 800);
+    for (int i = 0; i < 6; ++i) {
+        chooser->answerFile(files / (i < 5 ? "slow" + std::to_string(i) + ".jpg" : std::string("last.png")));
+        click(PHOTO_BTN_X, ROW_Y);
+        ASSERT_TRUE(waitInfo(MSG_ASYNC)) << i;
+        frames(2);
+        EXPECT_LE(photo_testing::runningDecoders(), 1) << "after pick " << i + 1;
+    }
+    ASSERT_TRUE(waitInfo(MSG_LOADED));
+    EXPECT_EQ(picker->foto()->naturalWidth(), 1234);
+    EXPECT_TRUE(photo_testing::until([] { return photo_testing::runningDecoders() == 0; }, [] {}, 1));
+}
+
+// Leaving the picker while a large picture decodes ends the decode at once; and a game that
+// quits while one runs is gone at once, its decoder with it.
+TEST_F(FotoPickerTest, LeavingOrQuittingNeverWaitsForADecode) {
+    const auto slow = files / "slow.jpg";
+    photo_testing::writeBytes(slow, slowPicture());
+    openPicker();
+    chooser->answerFile(slow);
+    click(PHOTO_BTN_X, ROW_Y);
+    ASSERT_TRUE(waitInfo(MSG_ASYNC));
+    ASSERT_TRUE(photo_testing::until([] { return photo_testing::runningDecoders() == 1; }, [this] { frames(1); }, 2));
+    click(MENU_X, MENU_Y);
+    advanceMs(Drovetta::POLL_MS + 20);
+    ASSERT_EQ(child<FotoLevels>("fotoLevels"), nullptr);
+    auto t0 = std::chrono::steady_clock::now();
+    picker.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+    EXPECT_TRUE(photo_testing::until([] { return photo_testing::runningDecoders() == 0; }, [] {}, 1));
+
+    // Quitting: a copy of this process starts the load and ends as the game does at its exit.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    auto q0 = std::chrono::steady_clock::now();
+    pid_t game = ::fork();
+    if (game == 0) {
+        ::close(fds[0]);
+        pf::picker::ImageLoader loader;
+        loader.load({slow.string(), true});
+        for (int i = 0; i < 200 && photo_testing::runningDecoders() == 0; ++i) ::usleep(5000);
+        int n = photo_testing::runningDecoders();
+        (void)!::write(fds[1], &n, sizeof n);
+        std::exit(0);
+    }
+    ::close(fds[1]);
+    int decoders = -1;
+    ASSERT_EQ(::read(fds[0], &decoders, sizeof decoders), static_cast<ssize_t>(sizeof decoders));
+    ::close(fds[0]);
+    EXPECT_EQ(decoders, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    EXPECT_LT(std::chrono::steady_clock::now() - q0, std::chrono::seconds(1));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A picked photo keeps only some of its pixels, yet its blocks are those of all its pixels,
+// for every block size and colour difference the picker offers, tall and short photos alike.
+TEST_F(FotoPickerTest, PickedPhotoGivesTheBlocksOfItsFullPixels) {
+    openPicker();
+    for (auto [w, h] : {std::pair{1600, 1200}, std::pair{1100, 700}}) {
+        const auto f = files / ("noise" + std::to_string(h) + ".png");
+        photo_testing::writeBytes(f, pfiles::png(w, h, noise));
+        ASSERT_TRUE(pickFile(f));
+        const auto photo = picker->foto();
+        ASSERT_EQ(photo->naturalWidth(), w);
+        EXPECT_LE(photo->preview()->width() * photo->preview()->height(), 800 * 450);
+        auto full = [w = w, h = h](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0u : noise(x, y); };
+        for (int k = 10; k <= 40; k += 5) {
+            for (double c : {1.5, 2.5, 8.0}) {
+                auto kept = foto_blocks::buildBlocks([&](int x, int y) { return photo->getPixel(x, y); }, w, h, k, c, 1);
+                auto all = foto_blocks::buildBlocks(full, w, h, k, c, 1);
+                ASSERT_EQ(kept.size(), all.size()) << w << "x" << h << " k " << k << " c " << c;
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    ASSERT_EQ(kept[i].px, all[i].px);
+                    ASSERT_EQ(kept[i].py, all[i].py);
+                }
+                EXPECT_GT(all.size(), 0u);
+            }
+        }
+    }
 }
