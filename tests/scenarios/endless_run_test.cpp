@@ -303,7 +303,8 @@ TEST_F(EndlessLevel, DistanceCountsFromTheStartInWholeMetres) {
 
 TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
     start(2);
-    // A box squeezed on the road under a heavy block: one hard reading in one step.
+    // A box squeezed on the road under a block: one reading in one step that knocks it but does
+    // not break it (a broken box is never read again, which would hide a second reading).
     advanceMs(300);  // the first wave brings a box
     ASSERT_FALSE(level->massBody().empty());
     const auto box = level->massBody().front();
@@ -311,7 +312,7 @@ TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
     box->setVelocity(0, 0);
     auto block = pf::phys::Body::create(pf::phys::BodyType::Dynamic, 600, 390 - 60 - 28);
     block->addShape(pf::phys::Shape::box(60, 60));
-    block->setMass(800);
+    block->setMass(12);
     level->space()->add(block);
     const int throws = pf::sound::playCount("SoundStuk");
     // Run frames until the squeeze reads hard, then let two drive ticks read that same step.
@@ -320,10 +321,12 @@ TEST_F(EndlessLevel, TwoTicksBetweenFramesCountAStepsKnockOnce) {
         frames(1);
     }
     ASSERT_GE(box->crush(), 16000);
+    ASSERT_LT(box->crush(), 60000);
     const_cast<pf::Timer*>(level->driveTick())->start();
     pf::Timer::advanceAll(pf::nowMs() + 170);  // two drive ticks, no physics step between
     EXPECT_EQ(pf::sound::playCount("SoundStuk"), throws + 1);
     EXPECT_DOUBLE_EQ(box->x(), level->car()->carcase()->x() + 1400) << "thrown ahead once";
+    EXPECT_NE(box->mass(), 0.2) << "knocked, not broken";
 }
 
 TEST_F(EndlessLevel, ASmashedBallComesBackAheadBiggerHeavierRoundAndRollingAtTheCar) {
