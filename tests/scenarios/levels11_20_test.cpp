@@ -1,7 +1,7 @@
 // Levels 11, 15, 17, 19 and 20: each played from the main menu to its finish, the tuning zone of
 // levels 11 and 17, the police chase, the plane, the cannon and the monster truck at their
-// boundaries, their chests at their thresholds, their timers at the return to the menu, and knocks that do
-// not pile up.
+// boundaries, the chests of levels 11 to 20 at their thresholds, their timers at the return to
+// the menu, and knocks that do not pile up.
 #include <cmath>
 #include <functional>
 #include <fstream>
@@ -565,10 +565,16 @@ TEST_F(Levels11To20, PlaneWaitsTakesOffLiftsAndComesBack) {
 TEST_F(Levels11To20, PlaneSoundOnceInElevenTicksAndItsWreckEndsAllDamage) {
     auto l = play<Level19>(19, 1);
     moveCar(1000 - l->carcase()->x());
-    for (int t = 0; t < 12; ++t) l->timerHandler();  // the counter past 10
-    const int sounds = plays("SoundPlaner");
-    for (int t = 0; t < 33; ++t) l->timerHandler();
-    EXPECT_EQ(plays("SoundPlaner") - sounds, 3);
+    // Counted from 0 at the level's making, it plays once the count is past 10 and counts again
+    // from 0: on the 12th tick, then every 11th. A count of plays alone would also pass with a
+    // period of 10 or 12, so the ticks themselves are checked.
+    std::vector<int> at;
+    for (int t = 1; t <= 45; ++t) {
+        const int before = plays("SoundPlaner");
+        l->timerHandler();
+        if (plays("SoundPlaner") > before) at.push_back(t);
+    }
+    EXPECT_EQ(at, (std::vector<int>{12, 23, 34, 45}));
 
     l->rPlaneDamage(2000);
     EXPECT_EQ(l->planeDamage(), 0);
