@@ -130,8 +130,9 @@ def newl1_strip1():
 
 @register
 def newl1_strip2():
-    """Second background strip: pine woods and wind turbines."""
-    return strip("NewL1__Background2", 712, "#6cb848", "#9fcfa8", "#79aa8b", pines_and_windmills)
+    """Second background strip: pine woods and wind turbines. Its hills are coloured as the first
+    strip's, so where the two meet no edge shows."""
+    return strip("NewL1__Background2", 712, "#73bf4c", "#a6d39a", "#7fb08a", pines_and_windmills)
 
 
 @register

@@ -155,29 +155,57 @@ def l7_back0():
     return p
 
 
+def repeat_line(pts_, period, w):
+    """One period of a line over 0..period, copied so it runs from before x -20 to past w + 20:
+    the line at x and at x + period is one, so a strip placed a period after its twin joins it
+    without a step, and the line's closing edges lie outside the picture."""
+    out = sorted((x + k * period, y) for k in (-1, 0, 1) for x, y in pts_ if x < period)
+    first = max(i for i, (x, _) in enumerate(out) if x <= -20)
+    last = min(i for i, (x, _) in enumerate(out) if x >= w + 20)
+    return out[first:last + 1]
+
+
+def periodic_seam_wave(period, w, base, amps, rnd, step=10):
+    """A hill line of whole periods: a sum of sines over one period, brought level at its ends."""
+    phases = [(a, l, rnd.uniform(0, 2 * math.pi)) for a, l in amps]
+
+    def y(x):
+        return base + sum(a * math.sin(2 * math.pi * x / l + ph) for a, l, ph in phases)
+
+    tilt = y(period) - y(0)
+    return repeat_line([(x, y(x) - tilt * x / period) for x in range(0, period, step)], period, w)
+
+
+L7_PERIOD = 1998  # endless level 7 sets its two copies of the strip this far apart
+
+
 def l7_back1():
     p = Pic("NewL7__Background1", STRIP_W, 400)
     rnd = random.Random(71)
     peaks = []
-    x = -20
-    while x < STRIP_W - 300:
+    x = 0
+    while x < L7_PERIOD - 300:
         peaks.append((x, rnd.uniform(40, 150) if peaks else 230))
         x += rnd.uniform(140, 260)
         peaks.append((x, rnd.uniform(200, 260)))
         x += rnd.uniform(100, 200)
-    peaks.append((STRIP_W - 120, rnd.uniform(60, 140)))
-    peaks.append((STRIP_W + 20, 230))  # both ends at one height: the strips join without a step
-    d = "M-20,410 " + " ".join("L%s,%s" % (f(px), f(py)) for px, py in peaks) + " L%s,410 Z" % f(peaks[-1][0])
+    peaks.append((L7_PERIOD - 120, rnd.uniform(60, 140)))
+    peaks = repeat_line(peaks, L7_PERIOD, STRIP_W)
+    d = "M%s,410 " % f(peaks[0][0]) + " ".join("L%s,%s" % (f(px), f(py)) for px, py in peaks)
+    d += " L%s,410 Z" % f(peaks[-1][0])
     p.add(path(d, p.lin(0, 0, 0, 1, [(0, "#8a93a8"), (1, "#5b6379")]), "#3f465a", 2))
     for (x1, y1), (x2, y2) in zip(peaks, peaks[1:]):  # snow caps on the high peaks
         if y1 < y2 and y1 < 120:
             cap = [(x1, y1), (x1 + (x2 - x1) * 0.35, y1 + (y2 - y1) * 0.35)]
             p.add(poly([(x1 - (x2 - x1) * 0.3, y1 + (y2 - y1) * 0.3)] + cap, "#f4f6fb"))
-    near = seam_wave(STRIP_W, 320, [(24, 520), (10, 150)], rnd)
+    near = periodic_seam_wave(L7_PERIOD, STRIP_W, 320, [(24, 520), (10, 150)], rnd)
     hill(p, near, "#5f7a4a", "#3e5530", bottom=410, sw=2)
-    for i in range(34):
+    for i in range(33):  # pines of one period, each also a period on where the strip reaches
         x = 20 + i * 60 + rnd.uniform(-15, 15)
-        pine(p, x, y_at(near, x) + 4, rnd.uniform(40, 64), col="#2d5a3a", dark="#1b3a25")
+        h = rnd.uniform(40, 64)
+        for xx in (x - L7_PERIOD, x, x + L7_PERIOD):
+            if -40 <= xx <= STRIP_W + 40:
+                pine(p, xx, y_at(near, xx) + 4, h, col="#2d5a3a", dark="#1b3a25")
     return p
 
 

@@ -66,6 +66,66 @@ def tile_frame(s, edge, top, bottom):
     s.rect(3, 3, TW - 6, TH - 9, s.lin([(0, top), (1, bottom)]), 13)
 
 
+def face_outline(n=8):
+    """The tile's inner face, a rounded rectangle, as a convex polygon (clockwise on screen)."""
+    x0, y0, x1, y1, r = 3, 3, TW - 3, TH - 6, 13
+    pts = []
+    for cx, cy, a0 in ((x1 - r, y0 + r, -90), (x1 - r, y1 - r, 0), (x0 + r, y1 - r, 90), (x0 + r, y0 + r, 180)):
+        for k in range(n + 1):
+            a = math.radians(a0 + 90 * k / n)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def clip_to_face(pts):
+    """The part of a polygon inside the tile's face (the SVG loader has no clip paths)."""
+    clip = face_outline()
+    out = list(pts)
+    for a, b in zip(clip, clip[1:] + clip[:1]):
+        def inside(p):
+            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) >= 0
+
+        def cut(p, q):
+            dx, dy = q[0] - p[0], q[1] - p[1]
+            ex, ey = b[0] - a[0], b[1] - a[1]
+            t = ((a[0] - p[0]) * ey - (a[1] - p[1]) * ex) / (dx * ey - dy * ex)
+            return (p[0] + t * dx, p[1] + t * dy)
+
+        src, out = out, []
+        for i, q in enumerate(src):
+            p = src[i - 1]
+            if inside(q):
+                if not inside(p):
+                    out.append(cut(p, q))
+                out.append(q)
+            elif inside(p):
+                out.append(cut(p, q))
+        if not out:
+            break
+    return out
+
+
+def face_poly(s, pts, fill, extra=""):
+    clipped = clip_to_face(pts)
+    if len(clipped) >= 3:
+        s.poly(clipped, fill, extra)
+
+
+def face_rect(s, x, y, w, h, fill, extra=""):
+    face_poly(s, [(x, y), (x + w, y), (x + w, y + h), (x, y + h)], fill, extra)
+
+
+def face_hills(s, y0, amp, waves, phase, fill):
+    """ui.hills' line over the tile's width, down to the face's rounded bottom."""
+    pts = [(0, TH)]
+    for i in range(0, 81):
+        x = TW * i / 80
+        pts.append((x, y0 - amp * (0.6 * math.sin(x / TW * waves * 2 * math.pi + phase)
+                                   + 0.4 * math.sin(x / TW * waves * 4.3 * math.pi + phase * 2.1))))
+    pts.append((TW, TH))
+    face_poly(s, pts, fill)
+
+
 def tile_gloss(s):
     s.rect(8, 5, TW - 16, 22, s.lin([(0, "#FFFFFF", 0.55), (1, "#FFFFFF", 0.0)]), 10)
 
@@ -82,7 +142,7 @@ def tile1():
     s = Svg(TW, TH, TO)
     tile_frame(s, "#2E7D32", "#F3FFF0", "#C9EFC0")
     scene(s, 0.45)
-    hills(s, 98, 6, 1.2, 0.5, "#8BCF6E", TH - 6, TW)
+    face_hills(s, 98, 6, 1.2, 0.5, "#8BCF6E")
     for x, y, w in ((24, 82, 16), (40, 86, 12), (138, 80, 18), (156, 86, 12)):
         s.rect(x, y, w, w, "#C8914A", 1, 'stroke="#7A4E1E" stroke-width="1.2"')
         s.line(x, y, x + w, y + w, "#7A4E1E", 1)
@@ -131,11 +191,11 @@ def tile4():
     x = 6
     while x < TW - 8:
         w, h = rnd.randint(14, 24), rnd.randint(22, 52)
-        s.rect(x, TH - 8 - h, w, h, "#1B2250")
+        face_rect(s, x, TH - 8 - h, w, h, "#1B2250")
         for wy in range(TH - 4 - h, TH - 12, 7):
             for wx in range(x + 3, x + w - 3, 6):
                 if rnd.random() < 0.35:
-                    s.rect(wx, wy, 3, 3, "#FFD866", 0, 'opacity="0.55"')
+                    face_rect(s, wx, wy, 3, 3, "#FFD866", 'opacity="0.55"')
         x += w + 2
     s.circle(156, 20, 8, "#FFF3C0", 'opacity="0.6"')
     tile_gloss(s)
@@ -162,7 +222,7 @@ def tile6():
     s = Svg(TW, TH, TO)
     tile_frame(s, "#3C7DB8", "#FFFFFF", "#D4EAFB")
     scene(s, 0.5)
-    hills(s, 100, 5, 1.4, 2.0, "#FFFFFF", TH - 6, TW)
+    face_hills(s, 100, 5, 1.4, 2.0, "#FFFFFF")
     for x, k in ((22, 1.0), (152, 1.2), (168, 0.8)):
         s.poly([(x, 100 - 34 * k), (x - 10 * k, 100), (x + 10 * k, 100)], "#4F8A6A")
         s.poly([(x, 100 - 34 * k), (x - 5 * k, 100 - 22 * k), (x + 5 * k, 100 - 22 * k)], "#FFFFFF")
@@ -178,7 +238,7 @@ def tile7():
     s = Svg(TW, TH, TO)
     tile_frame(s, "#5C4A8A", "#F6F2FF", "#D9CEF2")
     scene(s, 0.45)
-    s.poly([(4, 108), (40, 62), (62, 84), (96, 50), (128, 80), (150, 58), (176, 108)], "#7A6AA8")
+    face_poly(s, [(4, 108), (40, 62), (62, 84), (96, 50), (128, 80), (150, 58), (176, 108)], "#7A6AA8")
     s.poly([(40, 62), (33, 71), (47, 71)], "#FFFFFF")
     s.poly([(96, 50), (86, 62), (106, 62)], "#FFFFFF")
     s.poly([(150, 58), (143, 67), (157, 67)], "#FFFFFF")

@@ -449,7 +449,8 @@ def tuning_background():
     # info board: the stage, the offer and the price are written here, the part picture sits at the right
     s.rect(98, 92, 692, 168, "#A0400E", 16)
     s.rect(102, 96, 684, 160, s.lin([(0, "#FFFFFF"), (1, "#FFF6E2")]), 13)
-    s.rect(690, 140, 100, 100, "#F6E4C0", 12, 'opacity="0.9"')
+    # backing of the part picture (80 x 80 at (700, 150)), inside the board's border
+    s.rect(696, 146, 88, 88, "#F6E4C0", 12, 'opacity="0.9"')
     # workbench floor
     s.rect(0, 380, 800, 70, s.lin([(0, "#B07A44"), (1, "#7E5028")]))
     s.rect(0, 380, 800, 4, "#D9A86C")
