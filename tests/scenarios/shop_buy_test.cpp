@@ -12,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "shop_support.h"
 #include "support/SavedGame.h"
+#include "support/TinyDisk.h"
 
 using shop_test::SavedFile;
 
@@ -316,6 +317,29 @@ TEST_F(Shop, PanelOnAShortCarTextSellsNothing) {
     panel = stage().addChild(std::make_shared<CarTuning>(25));
     EXPECT_EQ(panel->infoText()->text(), "\nНикаких улучшений пока не предусморено");
     EXPECT_EQ(panel->buyButton()->alpha(), 0.5);
+}
+
+TEST_F(Shop, ACarBoughtOnAFullDiskIsOwnedAtOnceAndSavedWholeAtTheRetry) {
+    testing_support::TinyDisk disk(dataDir);
+    SaveCarGame::resetForTests();
+    SaveCarGame::init();
+    openShop();
+    const SavedFile before = onDisk();
+    ASSERT_EQ(before.cars, SaveCarGame::DEFAULT_CARS);
+    disk.fill();
+    click(carX(2), carY(2));
+    click(BUY_X, BUY_Y);  // car 2 for the whole purse
+    EXPECT_EQ(shop->ownershipMark(2)->pictureName(), "GalImg");
+    EXPECT_EQ(shop->moneyLine()->text(), "Количество денег: 0");
+    EXPECT_EQ(onDisk().cars, before.cars);
+    EXPECT_EQ(onDisk().money, before.money) << "neither half of the purchase is on disk";
+
+    disk.freeSpace();
+    advanceMs(SaveCarGame::RETRY_MS + 20);
+    SaveCarGame::flush();
+    EXPECT_EQ(onDisk().cars, carsWith(2, '1'));
+    EXPECT_EQ(onDisk().money, "0");
+    EXPECT_FALSE(SaveCarGame::unsaved());
 }
 
 TEST_F(Shop, ShopReadsNothingPastTheEndOfTheCarText) {

@@ -151,7 +151,7 @@ void MenuCars::init() {
 }
 
 bool MenuCars::isHaveCar(int car, bool forSelection) {
-    // The first look of a new player sets the car text up; the car asked for is not owned then.
+    // The first look of a new player sets the car text up (it already reads as the starting cars).
     const bool owned = SaveCarGame::isCarOwned(car);
     SaveCarGame::setUpCars();
     if (forSelection && _tuneBtn) {

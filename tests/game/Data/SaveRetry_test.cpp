@@ -5,20 +5,17 @@
 
 #include "platform/storage/Storage.h"
 #include "support/Headless.h"
+#include "support/TinyDisk.h"
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,57 +23,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The data folder is a tiny tmpfs of its own where mounting is allowed (root); elsewhere a
-// file size limit stands in for the full disk.
 class FullDisk : public testing_support::Headless {
 protected:
     void SetUp() override {
         Headless::SetUp();
-        tmpfs_ = ::mount("tmpfs", dataDir.c_str(), "tmpfs", 0, "size=64k,mode=0700") == 0;
-        if (!tmpfs_) std::printf("no tmpfs here (mount: %s): a file size limit stands in\n", std::strerror(errno));
+        disk_.emplace(dataDir);
         SaveCarGame::resetForTests();
         SaveCarGame::init();
         SaveCarGame::setUpCars();
     }
     void TearDown() override {
-        freeSpace();
         SaveCarGame::resetForTests();
-        if (tmpfs_) ::umount2(dataDir.c_str(), MNT_DETACH);
+        disk_.reset();
         Headless::TearDown();
     }
-
-    void fillDisk() {
-        if (!tmpfs_) {
-            oldSig_ = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &oldLimit_);
-            rlimit tiny = oldLimit_;
-            tiny.rlim_cur = 16;
-            setrlimit(RLIMIT_FSIZE, &tiny);
-            limited_ = true;
-            return;
-        }
-        const int fd = ::open((dataDir / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::vector<char> block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
-        ::close(fd);
-        char one = 'x';  // not a byte more fits
-        const int probe = ::open((dataDir / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(probe, 0);
-        ASSERT_LT(::write(probe, &one, 1), 1);
-        ::close(probe);
-        fs::remove(dataDir / "probe");
-    }
-    void freeSpace() {
-        if (limited_) {
-            setrlimit(RLIMIT_FSIZE, &oldLimit_);
-            std::signal(SIGXFSZ, oldSig_);
-            limited_ = false;
-        }
-        std::error_code ec;
-        fs::remove(dataDir / "filler", ec);
-    }
+    void fillDisk() { disk_->fill(); }
+    void freeSpace() { disk_->freeSpace(); }
 
     std::string fileText() const {
         SaveCarGame::flush();
@@ -101,7 +63,7 @@ protected:
     bool onlyTheSave() const {
         for (auto& e : fs::directory_iterator(dataDir)) {
             const std::string n = e.path().filename().string();
-            if (n != "gameSettings.xml" && n != "filler") return false;
+            if (n != "gameSettings.xml" && n != testing_support::TinyDisk::FILLER) return false;
         }
         return true;
     }
@@ -124,12 +86,7 @@ protected:
         return result;
     }
 
-    bool tmpfs_ = false;
-
-private:
-    bool limited_ = false;
-    rlimit oldLimit_{};
-    void (*oldSig_)(int) = SIG_DFL;
+    std::optional<testing_support::TinyDisk> disk_;
 };
 
 TEST_F(FullDisk, APurchaseOnAFullDiskReachesTheFileWholeAtTheRetry) {
