@@ -505,6 +505,29 @@ TEST_F(Levels11To20, FarChaseAtEightThousandStaysFinite) {
     liftFinger();
 }
 
+// The police car lands on its wheels, and a chase with the gas held ends in one of its outcomes: the
+// car gets past to the finish, or is wrecked (car 3 meets it head-on and is thrown back; car 17 is too
+// weak to push the wreck aside, which must not stand in its way).
+TEST_F(Levels11To20, PoliceChaseWithTheGasHeldComesToAnEnd) {
+    for (int car : {3, 17}) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        auto l = play<Level17>(17, car);
+        frames(120);
+        EXPECT_LT(std::abs(l->policeImg()->rotation()), 20) << "the police car stands on its wheels";
+        EXPECT_GT(l->policeWheel(1)->y(), l->police()->y());
+        holdGas();
+        int f = 0;
+        for (; f < 70 * 60 && !l->finishedAttempt() && !l->car()->driveEnded(); ++f) frames(1);
+        EXPECT_TRUE(l->finishedAttempt() || l->car()->driveEnded())
+            << "after " << f / 60 << " s the car stands at " << l->carcaseImg()->x() << ", the police car at "
+            << l->policeImg()->x() << (l->policeWrecked() ? ", wrecked" : ", chasing");
+        EXPECT_TRUE(l->chase() || l->policeWrecked()) << "it was a chase";
+        liftFinger();
+        frames(1);
+        stage().removeChildren();
+    }
+}
+
 // ---- level 19: the plane ----
 
 TEST_F(Levels11To20, PlaneWaitsTakesOffLiftsAndComesBack) {

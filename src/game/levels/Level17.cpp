@@ -63,6 +63,9 @@ void Level17::createObjekts() {
     auto wheel = [&](double x, pf::phys::Vec2 anchor) {
         auto w = Body::create(BodyType::Dynamic, x, HEIGHT / 1.4);
         w->addShape(Shape::circle(_policeWhl1Img->width() / 2, Material::rubber()));
+        // The wheels start on the wrong sides of each other: they pass through each other on
+        // their way to their anchors instead of jamming and turning the car over.
+        w->setCollisionGroup(reinterpret_cast<std::uintptr_t>(_police.get()));
         space()->add(w);
         auto j = PivotJoint::create(_police, w, anchor, {0, 0});
         j->setIgnoreCollision(true);
@@ -106,6 +109,9 @@ void Level17::rPoliceDamage(double c) {
         pf::sound::play("SoundCrush2");
         _narushenie = false;
         _policeWrecked = true;
+        // The wreck stays in view where it came to rest, but its bodies leave the road: a car too
+        // weak to push it aside would stand behind it for good.
+        for (const auto* b : {&_police, &_policeWhl1, &_policeWhl2}) space()->remove(*b);
     }
 }
 

@@ -158,6 +158,12 @@ void Body::createCpShape(ShapeRec& rec) {
         rec.cp = cpPolyShapeNewRaw(cp_, static_cast<int>(hull.size()), hull.data(), 0.0);
     }
     rec.cp->userData = &rec;
+    if (group_) cpShapeSetFilter(rec.cp, cpShapeFilterNew(group_, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES));
+}
+
+void Body::setCollisionGroup(std::uintptr_t group) {
+    group_ = group;
+    for (auto& rec : shapes_) cpShapeSetFilter(rec->cp, cpShapeFilterNew(group, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES));
 }
 
 bool Body::addShape(const Shape& shape) {

@@ -2,6 +2,7 @@
 // A rigid body. Handles are shared: a space holds the bodies that are in it, and a level's pictures
 // and timers may keep reading a body after it has left its space (values stay as they were).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,6 +83,11 @@ public:
 
     bool inSpace() const { return space_ != nullptr; }
 
+    // Bodies that share a non-zero group never collide with each other (the parts of one vehicle);
+    // 0, the default, collides with everything.
+    void setCollisionGroup(std::uintptr_t group);
+    std::uintptr_t collisionGroup() const { return group_; }
+
 private:
     friend class Space;
     friend class PivotJoint;
@@ -97,6 +103,7 @@ private:
     cpBody* cp() const { return cp_; }
 
     cpBody* cp_ = nullptr;
+    std::uintptr_t group_ = 0;
     BodyType type_;
     std::vector<std::unique_ptr<detail::ShapeRec>> shapes_;
     std::optional<double> explicitMass_;

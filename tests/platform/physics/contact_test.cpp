@@ -182,3 +182,19 @@ TEST(RollingFriction, SlowsARollingCircleWithCoefficientAndLoad) {
         EXPECT_NEAR(v0 - disc->velocity().x, expectedLoss, 0.15 * expectedLoss + 0.2) << c.floor.name << " x" << c.gravFactor;
     }
 }
+
+TEST(Groups, BodiesOfOneGroupPassThroughEachOtherAndStillMeetTheRest) {
+    Space space;
+    addGround(space);
+    // Two boxes dropped on the same spot: of one group the upper falls through the lower to the
+    // ground; without a group it lands on top.
+    for (const std::uintptr_t group : {std::uintptr_t{7}, std::uintptr_t{0}}) {
+        auto lower = addBox(space, 100 + 200 * static_cast<double>(group == 0), kGroundTop - 20, 40, 40);
+        auto upper = addBox(space, lower->x(), kGroundTop - 120, 40, 40);
+        upper->setCollisionGroup(group);
+        lower->setCollisionGroup(group);
+        run(space, 120);
+        EXPECT_NEAR(upper->y(), group ? kGroundTop - 20 : kGroundTop - 60, 1) << "group " << group;
+        EXPECT_NEAR(lower->y(), kGroundTop - 20, 1) << "the ground still holds it";
+    }
+}
