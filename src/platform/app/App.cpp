@@ -9,6 +9,13 @@
 #include <cmath>
 #include <thread>
 
+#ifdef __unix__
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "platform/display/Renderer.h"
 #include "platform/sound/Sound.h"
 #include "platform/time/Clock.h"
@@ -36,6 +43,58 @@ int keyCodeOf(SDL_Keycode k) {
     if (k == SDLK_DOWN) return 40;
     return static_cast<int>(k & 0xFFFF);
 }
+
+bool renderDriverAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && *asked;
+}
+
+#ifdef __unix__
+// Whether OpenGL's renderer, by the name it reports, is a software rasteriser (Mesa's llvmpipe,
+// softpipe or swrast): it fills and blends every pixel on the CPU across a pool of threads, which
+// costs several times what SDL's own blitter onto the window surface does.
+bool currentOpenGlIsSoftware() {
+    using GetString = const unsigned char*(SDLCALL*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strcasestr(name, soft)) return true;
+    return false;
+}
+
+// Asks OpenGL in a child process, before SDL starts here: a software rasteriser's tens of
+// megabytes come and go with the child instead of staying in the game's peak memory.
+bool openGlIsSoftware() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        char verdict = '?';
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
+            if (c) verdict = currentOpenGlIsSoftware() ? 's' : 'h';
+        }
+        if (write(fds[1], &verdict, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    char verdict = '?';
+    pollfd ready{fds[0], POLLIN, 0};
+    if (poll(&ready, 1, 5000) == 1 && read(fds[0], &verdict, 1) != 1) verdict = '?';
+    close(fds[0]);
+    if (verdict == '?') kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return verdict == 's';
+}
+#endif
 }  // namespace
 
 App* App::instance() { return gApp; }
@@ -46,6 +105,16 @@ App::App(const AppOptions& opt) : _opt(opt) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifdef __unix__
+    if (!opt.headless && !renderDriverAsked() && openGlIsSoftware()) _softwareGl = true;
+#endif
+    if (_softwareGl) {
+        // No GPU: SDL's software renderer, its surface put on the window straight (X11's own
+        // blit), not through another OpenGL texture.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Log("Drovetta: OpenGL draws in software here; drawing with SDL's software renderer");
+    }
     SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();

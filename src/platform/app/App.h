@@ -94,6 +94,7 @@ private:
     // Partial redraw: what the last frame drew, and a canvas that keeps the window's picture.
     std::vector<RenderContext::DrawNote> _lastNotes;
     bool _fullDraw = true, _canvasValid = false, _partialRedraw = false;
+    bool _softwareGl = false;  // OpenGL would draw in software: SDL's software renderer instead
     int _lastOw = 0, _lastOh = 0;
     SDL_Texture* _canvas = nullptr;
     long _partial = 0;
