@@ -201,6 +201,7 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
 void RenderContext::destroyTexture(SDL_Texture* tex) {
     if (!tex) return;
     _opaque.erase(tex);
+    _exact.erase(tex);
     _stamp.erase(tex);
     if (_software) {
         _kept.erase(tex);
@@ -333,6 +334,12 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m
                       static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         if (dst.w <= 0 || dst.h <= 0) return;
         int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        if (_exact.count(tex)) {
+            // Rasterised at the shown size: whole pixels, so the copy is one to one.
+            int w = 0, h = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            dst = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+        }
         if (_software && c.a < 255) {
             if (SDL_Texture* f = fadedTexture(tex, c.a)) {
                 tex = f;
@@ -371,7 +378,32 @@ SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale,
     double rs = std::pow(2.0, bucket / 4.0);
     int w = std::clamp(static_cast<int>(std::ceil(pic.width * rs)), 1, 4096);
     int h = std::clamp(static_cast<int>(std::ceil(pic.height * rs)), 1, 4096);
-    auto key = std::make_pair(pic.name, bucket);
+    return rasterised(pic, bucket, w, h, tw, th);
+}
+
+SDL_Texture* RenderContext::exactPictureTexture(const PictureInfo& pic, double scale, int& tw, int& th) {
+    if (scale < 0.125 || scale > 8) return nullptr;
+    double bucket = std::log2(scale) * 4;
+    if (std::abs(bucket - std::round(bucket)) < 1e-9) return nullptr;  // the quarter-octave raster is exact
+    auto key = std::make_pair(pic.name, EXACT_KEY + static_cast<int>(std::lround(scale * 65536)));
+    if (_pics.find(key) == _pics.end()) {
+        // Only once shown at this scale the frame before too: a scale in a tween moves on.
+        auto [seen, fresh] = _seenAt.try_emplace(key, _frame);
+        bool steady = !fresh && seen->second + 1 == _frame;
+        if (!steady) {
+            seen->second = _frame;
+            return nullptr;
+        }
+    }
+    int w = std::clamp(static_cast<int>(std::lround(pic.width * scale)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::lround(pic.height * scale)), 1, 4096);
+    SDL_Texture* tex = rasterised(pic, key.second, w, h, tw, th);
+    if (tex) _exact.insert(tex);
+    return tex;
+}
+
+SDL_Texture* RenderContext::rasterised(const PictureInfo& pic, int sizeKey, int w, int h, int& tw, int& th) {
+    auto key = std::make_pair(pic.name, sizeKey);
     auto it = _pics.find(key);
     if (it != _pics.end()) {
         it->second.lastUse = _frame;
@@ -432,7 +464,11 @@ bool RenderContext::holdsCover(const DisplayObject* o) const {
 
 void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {
     int tw = 0, th = 0;
-    SDL_Texture* tex = pictureTexture(pic, scaleOf(m), tw, th);
+    SDL_Texture* tex = nullptr;
+    // The software blitter copies a picture at one to one many times faster than scaled.
+    if (_software && m.b == 0 && m.c == 0 && m.a > 0 && std::abs(m.a - m.d) < 1e-9)
+        tex = exactPictureTexture(pic, m.a, tw, th);
+    if (!tex) tex = pictureTexture(pic, scaleOf(m), tw, th);
     drawTexture(tex, Rect{-pic.originX, -pic.originY, pic.width, pic.height}, m, alpha);
 }
 
@@ -724,6 +760,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
 
 void RenderContext::endFrame() {
     ++_frame;
+    std::erase_if(_seenAt, [&](const auto& kv) { return kv.second + 1 < _frame; });
     auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };
     for (auto it = _faded.begin(); it != _faded.end();) {
         if (stale(it->second.lastUse, 2)) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/display/Matrix.h"
@@ -90,6 +91,14 @@ public:
 
 private:
     SDL_Texture* pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
+    // Software only: the picture rasterised at the very size it is shown at, once it was shown
+    // at that scale the frame before too; null while the scale moves (the quarter-octave raster
+    // serves then).
+    SDL_Texture* exactPictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
+    SDL_Texture* rasterised(const PictureInfo& pic, int sizeKey, int w, int h, int& tw, int& th);
+    static constexpr int EXACT_KEY = 1 << 20;  // size keys of exact rasters, above the quarter octaves
+    std::map<std::pair<std::string, int>, std::uint64_t> _seenAt;  // exact scales asked for, by frame
+    std::unordered_set<SDL_Texture*> _exact;                        // textures of exact rasters
     static double scaleOf(const Matrix& m);
     // Software rendering only: keeps a texture's pixels so see-through copies can be made.
     SDL_Texture* textureFrom(SDL_Surface* s);
