@@ -24,9 +24,7 @@
 #include "Data/SaveCarGame.h"
 #include "platform/storage/Storage.h"
 #include "Drovetta.h"
-#include "NewLevels/EndlessFactory.h"
 #include "NewLevels/EndlessTemplate.h"
-#include "levels/LevelFactory.h"
 #include "levels/LevelTemplate.h"
 #include "platform/app/App.h"
 
@@ -168,24 +166,17 @@ int main(int argc, char** argv) {
         const int car = static_cast<int>(carNumber);
         if (!SaveCarGame::isCarOwned(car)) SaveCarGame::setCarStage(car, 1);
     }
-    if (levelNumber > 0) {
+    if (levelNumber > 0 || endlessNumber > 0) {
         // Level 4 stands on the endless template; the others on the level template.
-        auto made = createLevel(static_cast<int>(levelNumber), static_cast<int>(carNumber));
+        auto made = startLevelOverMenu(*game, static_cast<int>(levelNumber > 0 ? levelNumber : endlessNumber),
+                                       endlessNumber > 0, static_cast<int>(carNumber));
+        if (!made) {
+            std::fprintf(stderr, "drovetta-run: no %s level %ld\n", endlessNumber > 0 ? "endless" : "ordinary",
+                         levelNumber > 0 ? levelNumber : endlessNumber);
+            return 2;
+        }
         level = std::dynamic_pointer_cast<LevelTemplate>(made);
         endless = std::dynamic_pointer_cast<EndlessTemplate>(made);
-        if (!made) {
-            std::fprintf(stderr, "drovetta-run: no ordinary level %ld\n", levelNumber);
-            return 2;
-        }
-        game->addChild(made);
-    } else if (endlessNumber > 0) {
-        endless = std::dynamic_pointer_cast<EndlessTemplate>(
-            createEndlessLevel(static_cast<int>(endlessNumber), static_cast<int>(carNumber)));
-        if (!endless) {
-            std::fprintf(stderr, "drovetta-run: no endless level %ld\n", endlessNumber);
-            return 2;
-        }
-        game->addChild(endless);
     }
     std::vector<double> subSteps;
     std::vector<double> update, render;

@@ -5,6 +5,7 @@
 
 #include "AvtoCatalogue.h"
 #include "Data/SaveCarGame.h"
+#include "NewLevels/EndlessFactory.h"
 #include "levels/LevelFactory.h"
 #include "other/About.h"
 #include "other/GameExit.h"
@@ -438,4 +439,10 @@ std::shared_ptr<Drovetta> startDrovetta(pf::App& app) {
     game->name = "drovetta";
     app.stage().addChild(game);
     return game;
+}
+
+std::shared_ptr<pf::Sprite> startLevelOverMenu(Drovetta& game, int n, bool endless, int car) {
+    auto made = endless ? createEndlessLevel(n, car) : createLevel(n, car);
+    if (made) game.addChild(made);
+    return made;
 }

@@ -104,3 +104,7 @@ private:
 
 // Builds the game on an app exactly as the executable starts it: the main menu on its stage.
 std::shared_ptr<Drovetta> startDrovetta(pf::App& app);
+// Ordinary level n (endless level n when `endless`) with car `car`, started at once over the main
+// menu as START would: for the headless runner and for measuring a level in a window. The car is
+// not bought; null when there is no such level.
+std::shared_ptr<pf::Sprite> startLevelOverMenu(Drovetta& game, int n, bool endless, int car);
