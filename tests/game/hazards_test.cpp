@@ -339,6 +339,7 @@ TEST_F(Hazards, RivalCarDrivesOnTheRoadAndRespawns) {
     EXPECT_LT(e->carcase()->y(), 390);
     EXPECT_DOUBLE_EQ(e->carcaseImg()->x(), e->carcase()->x() + 12);
     EXPECT_EQ(e->damage(), 0) << "driving on the road is no hit";
+    EXPECT_TRUE(e->shrapnel().empty()) << "nor a sum that blew up and started again from 0";
 
     e->carDamage(20000);
     const double vx = e->carcase()->velocity().x;
