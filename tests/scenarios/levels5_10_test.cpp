@@ -364,3 +364,33 @@ TEST_F(Levels5To10, RAfterTheFinishStartsNoNewAttempt) {
 }
 
 }  // namespace
+
+// The driver figure's body starts where the template puts it, x 180 with a box of the figure's
+// width / 1.4 by its height / 1.2; only level 1 has its own, x 200 and height / 1.4.
+TEST_F(Levels5To10, DriverBodyStartsAtEachLevelsPlaceWithItsBox) {
+    struct Want {
+        int level;
+        double x, y, heightDivisor;
+    };
+    const double Y = 450 / 1.4 - 80;
+    std::vector<Want> wants{{1, 200, Y, 1.4}, {2, 180, 450 / 4.4 - 80, 1.2}, {3, 180, Y, 1.2}};
+    for (int n = 5; n <= 20; ++n) wants.push_back({n, 180, Y, 1.2});
+    ownCar(1);
+    for (const Want& w : wants) {
+        SCOPED_TRACE("level " + std::to_string(w.level));
+        // Read as built, before the first step moves anything.
+        auto l = std::dynamic_pointer_cast<LevelTemplate>(createLevel(w.level, 1));
+        ASSERT_NE(l, nullptr);
+        ASSERT_NE(l->driver(), nullptr);
+        EXPECT_NEAR(l->driver()->x(), w.x, 1e-9);
+        EXPECT_NEAR(l->driver()->y(), w.y, 1e-9);
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        const auto box = l->driver()->shapes().at(0);
+        for (const auto& v : box.vertices) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        EXPECT_NEAR(x1 - x0, l->driverImg()->width() / 1.4, 1e-9);
+        EXPECT_NEAR(y1 - y0, l->driverImg()->height() / w.heightDivisor, 1e-9);
+    }
+}

@@ -20,9 +20,9 @@ struct CarRigParams {
     double startY = 450 / 1.4;       // wheels start at this y, the carcase carcaseRise higher
     double carcaseRise = 80;
     double wheelSpread = 50;
-    double driverStartX = 200;
+    double driverStartX = 180;
     double driverStartY = 450 / 1.4 - 80;
-    double driverBoxDivisor = 1.4;   // driver box: picture width / 1.4 by height / this
+    double driverBoxDivisor = 1.2;   // driver box: picture width / 1.4 by height / this
     double carcaseWidthLess = 10;    // carcase box: picture width less this, by height / 1.2
     double carcaseWidthDivisor = 1;  // ...the picture width divided by this first
     double driverJointFrequency = 6;

@@ -10,7 +10,7 @@ using pf::phys::Shape;
 LevelParams Level1::levelParams() {
     return {.hudLevel = 1,
             .width = WIDTH,
-            .car = {.driveLaw = drive::TIMER_LAW},
+            .car = {.driverStartX = 200, .driverBoxDivisor = 1.4, .driveLaw = drive::TIMER_LAW},
             .treeK2 = 0.1,
             .treeB2 = 2000,
             .driveTick = true,

@@ -12,7 +12,7 @@ using pf::phys::Shape;
 LevelParams Level11::levelParams() {
     return {.hudLevel = 11,
             .width = WIDTH,
-            .car = {.driverStartX = 180, .driveLaw = course_row::softBrakeLaw(-23)},
+            .car = {.driveLaw = course_row::softBrakeLaw(-23)},
             .treeK2 = 0.3,
             .treeB2 = 300,
             .background = "Level11__Background1"};

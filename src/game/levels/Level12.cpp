@@ -8,8 +8,7 @@ LevelParams Level12::levelParams() {
     law.brakeSound = true;
     return {.hudLevel = 12,
             .width = WIDTH,
-            .car = {.driverStartX = 180,
-                    .wheelFrictionBase = 1.6,
+            .car = {.wheelFrictionBase = 1.6,
                     .driveLaw = law,
                     .damage = damage::DamageParams{.hitBase = 0,
                                                    .hitMassFactor = 400000,

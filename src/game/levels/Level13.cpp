@@ -25,7 +25,7 @@ LevelParams Level13::levelParams() {
     law.brakeSound = true;
     return {.hudLevel = 13,
             .width = WIDTH,
-            .car = {.driverStartX = 180, .driveLaw = law, .damage = damageValues()},
+            .car = {.driveLaw = law, .damage = damageValues()},
             .parallaxA = 210,
             .parallaxK = 0.95,
             .background = "Level13__Background1"};

@@ -16,8 +16,7 @@ LevelParams Level14::levelParams() {
     law.brakeSound = true;
     return {.hudLevel = 14,
             .width = WIDTH,
-            .car = {.driverStartX = 180,
-                    .driveLaw = law,
+            .car = {.driveLaw = law,
                     .damage = damage::DamageParams{.hitBase = 400,
                                                    .hitMassFactor = 60000,
                                                    .limitBase = 30000,

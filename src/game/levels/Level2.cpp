@@ -9,7 +9,7 @@ LevelParams Level2::levelParams() {
     return {.hudLevel = 2,
             .width = WIDTH,
             .finishOffset = 200,
-            .car = {.startY = HEIGHT / 4.0, .driverStartX = 180, .driverStartY = HEIGHT / 4.4 - 80, .driverBoxDivisor = 1.2},
+            .car = {.startY = HEIGHT / 4.0, .driverStartY = HEIGHT / 4.4 - 80},
             .parallaxK = 0.92,
             .background = "Level2__Background1"};
 }
