@@ -322,15 +322,16 @@ TEST_F(Levels5To10, TruckStartsClearAndDrivesItselfOnceAFrameCapped) {
     const double w0 = l10->truckWhl2()->angularVelocity();
     frames(1);
     EXPECT_NEAR(l10->truckWhl2()->angularVelocity() - w0, 6, 1.5);
-    // It never spins past its top spin, and it stops once the car has passed it.
+    // It never spins past its top spin, and it races on once the car has passed it.
     frames(300);
     EXPECT_LE(l10->truckWhl2()->angularVelocity(), l10->topSpin(l10->truckWhl2()) + 1e-9);
     moveCar(l10->truck()->x() + 400 - level->carcase()->x());
-    frames(2);
-    EXPECT_EQ(l10->truckStop(), Level10::TruckStop::Passed);
-    const double spin = l10->truckWhl2()->angularVelocity();
+    frames(180);
+    EXPECT_EQ(l10->truckStop(), Level10::TruckStop::None);
+    const double x = l10->truck()->x();
     frames(60);
-    EXPECT_LT(std::abs(l10->truckWhl2()->angularVelocity()), std::abs(spin) + 1e-9);
+    EXPECT_GT(l10->truck()->x() - x, 900) << "px in the fourth second after the pass";
+    EXPECT_LE(l10->truckWhl2()->angularVelocity(), l10->topSpin(l10->truckWhl2()) + 1e-9);
 }
 
 TEST_F(Levels5To10, TruckRuleStopsWhenFlipped) {

@@ -101,7 +101,6 @@ void Level10::truckRule() {
         const double turned = std::remainder(_truck->rotation(), 2 * std::numbers::pi);
         if (finishedAttempt()) _truckStop = TruckStop::Finished;
         else if (std::abs(turned) > std::numbers::pi / 2) _truckStop = TruckStop::Flipped;
-        else if (carcaseImg()->x() > _truckImg->x()) _truckStop = TruckStop::Passed;
         else if (_slowFrames > STALL_FRAMES) _truckStop = TruckStop::Stalled;
     }
     if (_truckStop != TruckStop::None) {

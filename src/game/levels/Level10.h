@@ -25,8 +25,8 @@ public:
     static constexpr double COAST_DECAY = 1.02;  // a truck whose rule has stopped rolls down
     static constexpr pf::phys::Vec2 FRONT_ANCHOR{126, 40}, REAR_ANCHOR{-55, 48}, CHEST_ANCHOR{-165, -48};
 
-    // Why the truck no longer drives itself.
-    enum class TruckStop { None, Stalled, Flipped, Passed, Finished };
+    // Why the truck no longer drives itself. Passed by the car it races on, behind it.
+    enum class TruckStop { None, Stalled, Flipped, Finished };
 
     explicit Level10(int carNumber);
     static LevelParams levelParams();
