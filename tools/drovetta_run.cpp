@@ -2,10 +2,11 @@
 // executable, a number of 1/60 s frames with scripted input, then a screenshot of the last frame.
 //
 // usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]
-//                     [--level N | --endless N] [--car C]
+//                     [--level N | --endless N] [--car C] [--seed S]
 // --level starts that ordinary level over the main menu with car C (default 1, owned for the run)
 // as the menu's START would, --endless that endless level; --stats then also gives the level's
-// physics sub-steps per frame.
+// physics sub-steps per frame. --seed makes the game's random draws (plank hills, colours) those of
+// seed S; without it they start from the system's entropy, as in the game.
 // Input file, one event a line: "FRAME down X Y", "FRAME up X Y", "FRAME move X Y", "FRAME key CODE"
 // (stage coordinates; events of frame F go in before frame F runs; frames count from 1, and
 // frame 0 means before the first frame too).
@@ -27,6 +28,7 @@
 #include "NewLevels/EndlessTemplate.h"
 #include "levels/LevelTemplate.h"
 #include "platform/app/App.h"
+#include "platform/app/Random.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ struct InputEvent {
 void usage() {
     std::fprintf(stderr,
                  "usage: drovetta-run --data-dir DIR --frames N [--input FILE] [--screenshot FILE.png] [--stats]"
-                 " [--level N | --endless N] [--car C]\n");
+                 " [--level N | --endless N] [--car C] [--seed S]\n");
 }
 
 bool parseInt(const std::string& s, long& out) {
@@ -111,7 +113,7 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     std::string dataDir, inputFile, screenshot;
-    long frames = -1, levelNumber = 0, endlessNumber = 0, carNumber = 1;
+    long frames = -1, levelNumber = 0, endlessNumber = 0, carNumber = 1, seed = -1;
     bool stats = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -139,6 +141,9 @@ int main(int argc, char** argv) {
         } else if (a == "--endless") {
             const char* v = next();
             if (!v || !parseInt(v, endlessNumber) || endlessNumber < 1) return usage(), 2;
+        } else if (a == "--seed") {
+            const char* v = next();
+            if (!v || !parseInt(v, seed) || seed < 0) return usage(), 2;
         } else if (a == "--car") {
             const char* v = next();
             if (!v || !parseInt(v, carNumber) || carNumber < 1 || carNumber > 19) return usage(), 2;
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
 
     auto t0 = std::chrono::steady_clock::now();
     pf::App app(pf::AppOptions{.headless = true, .audio = false});
+    if (seed >= 0) pf::Random::instance().seed(static_cast<std::uint64_t>(seed));
     auto game = startDrovetta(app);
     std::shared_ptr<LevelTemplate> level;
     std::shared_ptr<EndlessTemplate> endless;

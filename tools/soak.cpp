@@ -3,7 +3,8 @@
 // display objects in the world, live tweens, timers, frame handlers, memory, and frame times.
 //
 // usage: soak (--endless N | --ordinary N) [--minutes M] [--every SECONDS] [--car C]
-//             [--data-dir DIR] [--screenshot FILE.png]
+//             [--data-dir DIR] [--screenshot FILE.png] [--seed S]
+// --seed S seeds the game's random draws (default 12345), so a soak can be run again alike.
 // Like a player it backs off for a second when boxes pile up in front of the car and restarts (R)
 // once the car is a wreck, its driver is dead or it has not got on for 20 s. The last two lines ("first" and "last") give the
 // counts after the first interval and at the end, for comparing.
@@ -83,6 +84,7 @@ bool argValue(int& i, int argc, char** argv, std::string& out) {
 
 int main(int argc, char** argv) {
     int endless = 0, ordinary = 0, car = 1;
+    unsigned long long seed = 12345;
     double minutes = 30, every = 60;
     std::string dataDir, shot;
     for (int i = 1; i < argc; ++i) {
@@ -94,13 +96,14 @@ int main(int argc, char** argv) {
         else if (a == "--minutes") ok = argValue(i, argc, argv, v) && (minutes = std::atof(v.c_str())) > 0;
         else if (a == "--every") ok = argValue(i, argc, argv, v) && (every = std::atof(v.c_str())) > 0;
         else if (a == "--car") ok = argValue(i, argc, argv, v) && (car = std::atoi(v.c_str())) > 0;
+        else if (a == "--seed") ok = argValue(i, argc, argv, v) && !v.empty() && (seed = std::strtoull(v.c_str(), nullptr, 10), true);
         else if (a == "--data-dir") ok = argValue(i, argc, argv, dataDir);
         else if (a == "--screenshot") ok = argValue(i, argc, argv, shot);
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
                          "usage: soak (--endless N | --ordinary N) [--minutes M] [--every SECONDS] [--car C] "
-                         "[--data-dir DIR] [--screenshot FILE.png]\n");
+                         "[--data-dir DIR] [--screenshot FILE.png] [--seed S]\n");
             return 2;
         }
     }
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
         o.headless = true;
         o.audio = false;
         pf::App app(o);
-        pf::Random::instance().seed(12345);
+        pf::Random::instance().seed(seed);
         SaveCarGame::init();
         Reklama::init();
         if (SaveCarGame::carStage(car) == 0) SaveCarGame::setCarStage(car, 1);

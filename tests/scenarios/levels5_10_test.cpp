@@ -395,3 +395,23 @@ TEST_F(Levels5To10, DriverBodyStartsAtEachLevelsPlaceWithItsBox) {
         EXPECT_NEAR(y1 - y0, l->driverImg()->height() / w.heightDivisor, 1e-9);
     }
 }
+
+// Every visit of a level draws new hills, and the same seed lays the same ones again; a start-up
+// seeds from the system's entropy, so launches differ too.
+TEST_F(Levels5To10, EachVisitDrawsNewHillsAndASeedDrawsTheSameAgain) {
+    auto visit = [this] {
+        start(5, 3);
+        auto steps = level->track().steps;
+        stage().removeChildren();
+        return steps;
+    };
+    pf::Random::instance().seed(4242);
+    const auto first = visit();
+    EXPECT_NE(visit(), first) << "a second visit";
+    pf::Random::instance().seed(4242);
+    EXPECT_EQ(visit(), first) << "the same seed";
+    pf::Random::instance().seedFromEntropy();
+    const auto launch = visit();
+    pf::Random::instance().seedFromEntropy();
+    EXPECT_NE(visit(), launch) << "another launch";
+}
