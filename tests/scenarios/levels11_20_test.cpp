@@ -522,6 +522,11 @@ TEST_F(Levels11To20, PoliceChaseWithTheGasHeldComesToAnEnd) {
             << "after " << f / 60 << " s the car stands at " << l->carcaseImg()->x() << ", the police car at "
             << l->policeImg()->x() << (l->policeWrecked() ? ", wrecked" : ", chasing");
         EXPECT_TRUE(l->chase() || l->policeWrecked()) << "it was a chase";
+        if (l->policeWrecked() && car == 17) {
+            const auto& w = *l->world();
+            EXPECT_LT(w.getChildIndex(l->policeImg().get()), w.getChildIndex(l->carcaseImg().get()))
+                << "the wreck is drawn behind the car that passes it";
+        }
         liftFinger();
         frames(1);
         stage().removeChildren();

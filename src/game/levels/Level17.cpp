@@ -1,5 +1,7 @@
 #include "levels/Level17.h"
 
+#include <algorithm>
+
 #include "levels/CourseRow.h"
 #include "platform/physics/Material.h"
 #include "platform/sound/Sound.h"
@@ -109,9 +111,20 @@ void Level17::rPoliceDamage(double c) {
         pf::sound::play("SoundCrush2");
         _narushenie = false;
         _policeWrecked = true;
-        // The wreck stays in view where it came to rest, but its bodies leave the road: a car too
-        // weak to push it aside would stand behind it for good.
+        // The wreck stays in view where it came to rest, but its bodies leave the road (a car too
+        // weak to push it aside would stand behind it for good), and it is drawn behind the car,
+        // which passes it.
         for (const auto* b : {&_police, &_policeWhl1, &_policeWhl2}) space()->remove(*b);
+        if (CarRig* rig = car()) {
+            int below = world()->numChildren();
+            for (const auto* img : {rig->driverImg().get(), rig->carcaseImg().get(), rig->wheel1Img().get(),
+                                    rig->wheel2Img().get()}) {
+                const int i = img ? world()->getChildIndex(img) : -1;
+                if (i >= 0) below = std::min(below, i);
+            }
+            for (auto* img : {_policeImg.get(), _policeWhl1Img.get(), _policeWhl2Img.get(), _policeMig.get()})
+                if (world()->getChildIndex(img) > below) world()->setChildIndex(img, below++);
+        }
     }
 }
 
