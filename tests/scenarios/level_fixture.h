@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Data/SaveCarGame.h"
 #include "levels/LevelFactory.h"
@@ -112,6 +113,20 @@ protected:
         }
     }
     void liftFinger(double x = GAS_X, double y = GAS_Y) { release(x, y); }
+    // Readings given to one of the level's chests as its chest hook passes them on: what they
+    // paid in all, whether it broke, and that a broken chest pays nothing more.
+    void readChest(ChestSet::Chest& chest, const std::vector<double>& readings, int paid, bool broken) {
+        auto& chests = level->chests();
+        const int purse = SaveCarGame::moneyGame();
+        for (double r : readings) chests.read(chest, r, level->carcaseImg());
+        EXPECT_EQ(SaveCarGame::moneyGame() - purse, paid);
+        EXPECT_EQ(chest.broken, broken);
+        if (!broken) return;
+        EXPECT_EQ(chest.body, nullptr);
+        EXPECT_EQ(chest.img->alpha(), 0.0);
+        chests.read(chest, 1e9, level->carcaseImg());  // nothing more comes from it
+        EXPECT_EQ(SaveCarGame::moneyGame() - purse, paid);
+    }
 
     std::shared_ptr<LevelTemplate> level;
 };

@@ -261,17 +261,10 @@ TEST_F(Levels11To20, ChestsPayAtTheirThresholds) {
         auto& chests = level->chests();
         ASSERT_GT(chests.chests().size(), c.chest);
         auto& chest = chests.chests()[c.chest];
-        const int purse = SaveCarGame::moneyGame();
-        for (double r : c.readings) chests.read(chest, r, level->carcaseImg());
-        EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
-        EXPECT_EQ(chest.broken, c.broken);
+        readChest(chest, c.readings, c.paid, c.broken);
         if (c.broken) {
-            EXPECT_EQ(chest.body, nullptr);
-            EXPECT_EQ(chest.img->alpha(), 0.0);
             const bool big = c.level == 11 || c.level == 13 || c.level == 20;
             EXPECT_NE(level_testing::findPicture(level->world(), big ? "Chest3DesImg" : "ChestDesImg"), nullptr);
-            chests.read(chest, 1e9, level->carcaseImg());  // nothing more comes from it
-            EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
         }
         for (std::size_t i = 0; i < chests.chests().size(); ++i)
             if (i != c.chest) {

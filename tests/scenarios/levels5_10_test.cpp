@@ -233,16 +233,7 @@ TEST_F(Levels5To10, ChestsAndBoxesAtTheirThresholds) {
         ASSERT_FALSE(chests.chests().empty());
         auto& chest = chests.chests().front();
         const bool joined = chest.joint != nullptr;
-        const int purse = SaveCarGame::moneyGame();
-        for (double r : c.readings) chests.read(chest, r, level->carcaseImg());
-        EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
-        EXPECT_EQ(chest.broken, c.broken);
-        if (c.broken) {
-            EXPECT_EQ(chest.body, nullptr);
-            EXPECT_EQ(chest.img->alpha(), 0.0);
-            chests.read(chest, 1e9, level->carcaseImg());  // nothing more comes from it
-            EXPECT_EQ(SaveCarGame::moneyGame() - purse, c.paid);
-        }
+        readChest(chest, c.readings, c.paid, c.broken);
         if (joined) {
             EXPECT_EQ(chest.joint == nullptr, c.paid > 0);
         }
