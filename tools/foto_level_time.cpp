@@ -1,6 +1,9 @@
 // Times the photo level on a large photo: building its blocks at the smallest block size, and
 // driving it with the gas held (update and render per frame), blocks hidden and shown.
 // usage: foto-level-time [FRAMES=3600] [WIDTH=4000] [HEIGHT=3000]
+// With --load FILE it loads that picture as the photo picker does instead, builds the photo
+// level on it at the smallest block size and prints this process's peak memory and the photo
+// decoder's.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,11 +12,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "Data/SaveCarGame.h"
 #include "NewLevels/FotoLevel2.h"
+#include "other/FotoLevels.h"
 #include "platform/app/App.h"
+#include "platform/picker/ImageLoader.h"
 #include "platform/picker/Photo.h"
 #include "platform/time/Timer.h"
 
@@ -53,10 +63,49 @@ double p99(std::vector<double> v) {
     return v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
+// Peak resident memory of this process so far, in MB.
+double peakMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+int loadPeak(pf::App& app, const char* file) {
+    std::printf("started:        peak %7.1f MB\n", peakMb());
+    pf::picker::ImageLoader loader;
+    loader.samples = &FotoLevels::levelSamples;
+    bool done = false, failed = false;
+    loader.onComplete = [&] { done = true; };
+    loader.onError = [&] { failed = true; };
+    loader.load({file, true});
+    while (!done && !failed) {
+        app.frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (failed) {
+        std::printf("load failed: %s\n", loader.error().c_str());
+        return 1;
+    }
+    auto photo = loader.content();
+    std::printf("loaded %dx%d: peak %7.1f MB\n", photo->naturalWidth(), photo->naturalHeight(), peakMb());
+    auto level = std::make_shared<FotoLevel2>(photo, 1, 1, 10, 2.5, false);
+    app.stage().addChild(level);
+    for (int i = 0; i < 60; ++i) app.frame();
+    std::printf("level built (%d blocks), 60 frames: peak %7.1f MB\n", level->blockCount(), peakMb());
+    rusage ru{};
+    getrusage(RUSAGE_CHILDREN, &ru);
+    std::printf("decoder process: peak %7.1f MB\n", ru.ru_maxrss / 1024.0);
+    level->removeFromParent();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 3600;
+    const bool load = argc > 2 && std::string(argv[1]) == "--load";
+    const int frames = argc > 1 && !load ? std::atoi(argv[1]) : 3600;
     const int W = argc > 2 ? std::atoi(argv[2]) : 4000, H = argc > 3 ? std::atoi(argv[3]) : 3000;
     auto dir = std::filesystem::temp_directory_path() / ("foto-level-time-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -66,6 +115,13 @@ int main(int argc, char** argv) {
     o.audio = false;
     pf::App app(o);
     SaveCarGame::init();
+    if (load) {
+        int rc = loadPeak(app, argv[2]);
+        pf::Timer::stopAll();
+        SaveCarGame::resetForTests();
+        std::filesystem::remove_all(dir);
+        return rc;
+    }
 
     struct Run {
         const char* what;

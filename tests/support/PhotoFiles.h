@@ -21,36 +21,22 @@
 
 namespace photo_testing {
 
-// Pixel colour (0xRRGGBB) of a picture at (x, y).
-using Painter = std::function<std::uint32_t(int x, int y)>;
+using picture_files::Painter;
 
-inline SDL_Surface* paint(int w, int h, const Painter& p) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t c = p(x, y);
-            row[x * 4 + 0] = static_cast<std::uint8_t>(c >> 16);
-            row[x * 4 + 1] = static_cast<std::uint8_t>(c >> 8);
-            row[x * 4 + 2] = static_cast<std::uint8_t>(c);
-            row[x * 4 + 3] = 255;
-        }
-    }
-    return s;
-}
+inline SDL_Surface* paint(int w, int h, const Painter& p) { return picture_files::surface(w, h, p); }
+
+inline void writeBytes(const std::filesystem::path& f, const std::vector<std::uint8_t>& b);
 
 inline bool writePng(const std::filesystem::path& f, int w, int h, const Painter& p) {
-    SDL_Surface* s = paint(w, h, p);
-    bool ok = IMG_SavePNG(s, f.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    auto b = picture_files::png(w, h, p);
+    writeBytes(f, b);
+    return !b.empty();
 }
 
 inline bool writeJpeg(const std::filesystem::path& f, int w, int h, const Painter& p, int quality = 90) {
-    SDL_Surface* s = paint(w, h, p);
-    bool ok = IMG_SaveJPG(s, f.c_str(), quality) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    auto b = picture_files::jpeg(w, h, p, quality);
+    writeBytes(f, b);
+    return !b.empty();
 }
 
 inline std::vector<std::uint8_t> readBytes(const std::filesystem::path& f) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -36,10 +37,11 @@ void limit(int what, rlim_t soft, rlim_t hard) {
     ::setrlimit(what, &r);
 }
 
-bool readAll(int fd, void* buf, std::size_t n) {
-    auto* p = static_cast<char*>(buf);
+// All n bytes through read or write, whatever they hand over at a time.
+template <class Byte, class Io>
+bool whole(int fd, Byte* p, std::size_t n, Io io) {
     while (n > 0) {
-        ssize_t k = ::read(fd, p, n);
+        ssize_t k = io(fd, p, n);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) return false;
         p += k;
@@ -48,16 +50,9 @@ bool readAll(int fd, void* buf, std::size_t n) {
     return true;
 }
 
+bool readAll(int fd, void* buf, std::size_t n) { return whole(fd, static_cast<char*>(buf), n, ::read); }
 bool writeAll(int fd, const void* buf, std::size_t n) {
-    const auto* p = static_cast<const char*>(buf);
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
+    return whole(fd, static_cast<const char*>(buf), n, ::write);
 }
 
 template <class T>
