@@ -2,6 +2,7 @@
 // Picture files and a stand-in desktop chooser for tests of the photo picker.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,7 +150,8 @@ private:
     std::optional<std::string> _saved;
 };
 
-// Photo decoders of this process still running (ended ones that wait to be reaped not counted).
+// Photo decoders of this process still running: not those already ended, nor those killed
+// (SIGKILL pending, or exiting) that have not finished dying yet.
 inline int runningDecoders() {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator("/proc")) {
@@ -159,9 +161,18 @@ inline int runningDecoders() {
         std::size_t close = stat.rfind(')');
         if (close == std::string::npos || stat.find("(photo-decoder)") == std::string::npos) continue;
         char state = 0;
-        long ppid = 0;
-        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == ::getpid() && state != 'Z')
-            ++n;
+        long ppid = 0, pgrp = 0, session = 0, tty = 0, tpgid = 0;
+        unsigned long flags = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld %ld %ld %ld %ld %lu", &state, &ppid, &pgrp, &session, &tty,
+                        &tpgid, &flags) != 7 ||
+            ppid != ::getpid() || state == 'Z' || (flags & 0x4))  // 0x4: exiting
+            continue;
+        std::ifstream st(e.path() / "status");
+        bool killed = false;
+        for (std::string line; std::getline(st, line);)
+            if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+                killed = killed || (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGKILL - 1)));
+        if (!killed) ++n;
     }
     return n;
 }

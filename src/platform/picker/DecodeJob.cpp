@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,8 +103,10 @@ DecodeJob::DecodeJob(const std::string& path, SamplePlanMaker plan)
         return;
     }
     const std::string exe = decoderPath().string();
+    // The plan goes over a socket: a write to a decoder that died meanwhile fails with EPIPE
+    // instead of raising SIGPIPE in the game.
     int planPipe[2], sizePipe[2];
-    if (::pipe2(planPipe, O_CLOEXEC) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, planPipe) != 0) {
         fail("no pipe");
         return;
     }
@@ -177,7 +180,7 @@ void DecodeJob::cancel(const std::string& why) {
 
 bool DecodeJob::sendPlan() {
     while (_planSent < _planMsg.size()) {
-        ssize_t k = ::write(_planFd, _planMsg.data() + _planSent, _planMsg.size() - _planSent);
+        ssize_t k = ::send(_planFd, _planMsg.data() + _planSent, _planMsg.size() - _planSent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (k < 0 && errno == EINTR) continue;
         if (k < 0 && errno == EAGAIN) return true;
         if (k <= 0) return false;  // the decoder is gone: its exit status tells why

@@ -462,7 +462,8 @@ TEST_F(PickerTest, DecoderRunsUnderLimitsAndDiesWithItsJob) {
     auto job = std::make_unique<DecodeJob>(f.string(), nullptr);
     const int pid = job->pid();
     ASSERT_GT(pid, 0);
-    // Never polled, it waits for its plan once decoded: time enough to read its limits.
+    // Never polled, it waits for its plan once decoded: time enough to read its limits, once
+    // the last one it sets is there.
     ASSERT_TRUE(until([&] { return limitOf(pid, "Max cpu time").first == std::to_string(protocol::CPU_SECONDS); }, [] {}, 5));
     EXPECT_EQ(limitOf(pid, "Max cpu time").second, std::to_string(protocol::CPU_SECONDS + 1));
     EXPECT_EQ(limitOf(pid, "Max address space").first, std::to_string(protocol::MEMORY_BYTES));
@@ -483,17 +484,21 @@ TEST_F(PickerTest, DecoderRunsUnderLimitsAndDiesWithItsJob) {
     EXPECT_EQ(second.state(), DecodeJob::State::Done) << second.error();
 }
 
-// Whatever the decoder does, dying of a signal or never answering, the load fails within the
-// deadline and nothing of the decoder's group is left.
+// Whatever the decoder does (dies of a signal, never answers, leaves before it takes the
+// game's plan) the load fails within the deadline, the game lives on, and nothing of the
+// decoder's group is left.
 TEST_F(PickerTest, ADecoderThatCrashesOrStallsIsAFailedLoad) {
     auto f = put("p.png", pfiles::png(1200, 700, tiles));
     struct Case {
         const char* script;
         std::string error;
         double minMs, maxMs;
+        bool goneBeforePoll;
     } cases[] = {
-        {"kill -SEGV $$", "decoder ended by signal 11", 0, 1000},
-        {"/bin/sleep 30", "took too long", protocol::DEADLINE_MS - 100, protocol::DEADLINE_MS + 1000},
+        {"kill -SEGV $$", "decoder ended by signal 11", 0, 1000, false},
+        {"/bin/sleep 30", "took too long", protocol::DEADLINE_MS - 100, protocol::DEADLINE_MS + 1000, false},
+        // A size (1200 x 700), then gone: the plan is sent to nobody.
+        {"printf 'DRPD\\260\\004\\000\\000\\274\\002\\000\\000'", "incomplete answer", 0, 1000, true},
     };
     for (auto& c : cases) {
         const fs::path exe = dir / "stand-in-decoder";
@@ -504,6 +509,7 @@ TEST_F(PickerTest, ADecoderThatCrashesOrStallsIsAFailedLoad) {
         DecodeJob job(f.string(), nullptr);
         const int pid = job.pid();
         ASSERT_GT(pid, 0);
+        if (c.goneBeforePoll) ASSERT_TRUE(until([&] { return processGone(pid); }, [] {}, 2));
         ASSERT_TRUE(until([&] { return job.poll() != DecodeJob::State::Running; }, [] {}, 10)) << c.script;
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         EXPECT_EQ(job.state(), DecodeJob::State::Failed);

@@ -66,13 +66,13 @@ int main(int argc, char** argv) {
     // Gone with the game, whatever it is doing.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (argc > 2 && ::getppid() != static_cast<pid_t>(std::atol(argv[2]))) return USAGE;
+    limit(RLIMIT_CORE, 0, 0);
+    limit(RLIMIT_FSIZE, proto::OUTPUT_BYTES, proto::OUTPUT_BYTES);
 #ifndef DECODER_SANITIZED
     // (A sanitizer's shadow memory needs far more address space; its own limits serve there.)
     limit(RLIMIT_AS, proto::MEMORY_BYTES, proto::MEMORY_BYTES);
 #endif
-    limit(RLIMIT_CPU, proto::CPU_SECONDS, proto::CPU_SECONDS + 1);
-    limit(RLIMIT_FSIZE, proto::OUTPUT_BYTES, proto::OUTPUT_BYTES);
-    limit(RLIMIT_CORE, 0, 0);
+    limit(RLIMIT_CPU, proto::CPU_SECONDS, proto::CPU_SECONDS + 1);  // the last one set
     ::alarm(proto::WALL_SECONDS);
     if (argc < 2) return USAGE;
 
