@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir);
     g_dataDir = dataDir;
     std::atexit(removeDataDir);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGFPE}) std::signal(sig, onSignal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGABRT, SIGFPE}) std::signal(sig, onSignal);
     setenv("DROVETTA_DATA_DIR", dataDir.c_str(), 1);
     if (!shots.empty()) std::filesystem::create_directories(shots);
 
