@@ -23,6 +23,8 @@ public:
     void setPixel32(int x, int y, std::uint32_t argb);
     void fillRect(int x, int y, int w, int h, std::uint32_t argb);
     const std::uint32_t* rgba() const { return _px.data(); }
+    // For writing many pixels at once; touch() afterwards.
+    std::uint32_t* pixels() { return _px.data(); }
     std::uint64_t version() const { return _version; }
     void touch();
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -134,7 +135,7 @@ RenderContext::~RenderContext() {
 SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return SDL_CreateTextureFromSurface(_r, s);
-    SDL_Texture* tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
+    SDL_Texture* tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, readableAccess(), rgba->w, rgba->h);
     if (tex) {
         std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * rgba->h);
         SDL_LockSurface(rgba);
@@ -149,23 +150,20 @@ SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
         _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
             return reinterpret_cast<const Uint8*>(&p)[3] == 255;
         });
-        if (_software) _kept[tex] = std::move(px);
     }
     SDL_FreeSurface(rgba);
     return tex;
 }
 
-void RenderContext::keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h) {
+void RenderContext::pixelsChanged(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h) {
     if (!_software || !tex) return;
     // New content: copies made from the old pixels are stale.
     for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
         SDL_DestroyTexture(it->second.tex);
         it = _faded.erase(it);
     }
-    _kept[tex].assign(rgba, rgba + static_cast<std::size_t>(w) * h);
     // A photo has no see-through pixel: copied without blending, as opaque pictures are.
-    const auto& px = _kept[tex];
-    _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
+    _opaque[tex] = std::all_of(rgba, rgba + static_cast<std::size_t>(w) * h, [](std::uint32_t p) {
         return reinterpret_cast<const Uint8*>(&p)[3] == 255;
     });
 }
@@ -177,12 +175,21 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
         it->second.lastUse = _frame;
         return it->second.tex;
     }
-    auto src = _kept.find(tex);
-    if (src == _kept.end()) return nullptr;
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    if (static_cast<std::size_t>(w) * h != src->second.size()) return nullptr;
-    std::vector<std::uint32_t> px = src->second;
+    int w = 0, h = 0, access = 0;
+    Uint32 format = 0;
+    if (!_software || SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_RGBA32)
+        return nullptr;
+    // SDL's software renderer locks a texture by handing out its own surface: the pixels are the
+    // picture's, so no copy of them is kept aside.
+    void* src = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &src, &pitch) != 0) return nullptr;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + static_cast<std::size_t>(y) * w, static_cast<const Uint8*>(src) + static_cast<std::size_t>(y) * pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockTexture(tex);
     for (auto& p : px) {
         auto* c = reinterpret_cast<Uint8*>(&p);
         c[3] = static_cast<Uint8>((c[3] * alpha + 127) / 255);
@@ -204,7 +211,6 @@ void RenderContext::destroyTexture(SDL_Texture* tex) {
     _exact.erase(tex);
     _stamp.erase(tex);
     if (_software) {
-        _kept.erase(tex);
         for (auto it = _faded.lower_bound({tex, 0}); it != _faded.end() && it->first.first == tex;) {
             SDL_DestroyTexture(it->second.tex);
             it = _faded.erase(it);
@@ -397,8 +403,19 @@ SDL_Texture* RenderContext::exactPictureTexture(const PictureInfo& pic, double s
     }
     int w = std::clamp(static_cast<int>(std::lround(pic.width * scale)), 1, 4096);
     int h = std::clamp(static_cast<int>(std::lround(pic.height * scale)), 1, 4096);
+    bool made = _pics.find(key) == _pics.end();
     SDL_Texture* tex = rasterised(pic, key.second, w, h, tw, th);
-    if (tex) _exact.insert(tex);
+    if (!tex) return nullptr;
+    _exact.insert(tex);
+    if (made) {
+        // Its quarter-octave rasters that nothing drew this frame go: this one serves now.
+        for (auto it = _pics.lower_bound({pic.name, INT_MIN}); it != _pics.end() && it->first.first == pic.name;) {
+            if (it->first.second < EXACT_KEY && it->second.lastUse < _frame) {
+                destroyTexture(it->second.tex);
+                it = _pics.erase(it);
+            } else ++it;
+        }
+    }
     return tex;
 }
 
@@ -447,7 +464,7 @@ bool RenderContext::picturePaintsStage(const PictureInfo& pic, const Matrix& m) 
         std::max(p0.y, p1.y) < H - eps)
         return false;
     int tw = 0, th = 0;
-    SDL_Texture* tex = pictureTexture(pic, scaleOf(m), tw, th);
+    SDL_Texture* tex = shownPicture(pic, m, tw, th);
     auto o = _opaque.find(tex);
     return o != _opaque.end() && o->second;
 }
@@ -462,13 +479,17 @@ bool RenderContext::holdsCover(const DisplayObject* o) const {
     return std::find(_coverPath.begin(), _coverPath.end(), o) != _coverPath.end();
 }
 
-void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {
-    int tw = 0, th = 0;
+SDL_Texture* RenderContext::shownPicture(const PictureInfo& pic, const Matrix& m, int& tw, int& th) {
     SDL_Texture* tex = nullptr;
     // The software blitter copies a picture at one to one many times faster than scaled.
     if (_software && m.b == 0 && m.c == 0 && m.a > 0 && std::abs(m.a - m.d) < 1e-9)
         tex = exactPictureTexture(pic, m.a, tw, th);
-    if (!tex) tex = pictureTexture(pic, scaleOf(m), tw, th);
+    return tex ? tex : pictureTexture(pic, scaleOf(m), tw, th);
+}
+
+void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {
+    int tw = 0, th = 0;
+    SDL_Texture* tex = shownPicture(pic, m, tw, th);
     drawTexture(tex, Rect{-pic.originX, -pic.originY, pic.width, pic.height}, m, alpha);
 }
 
@@ -486,7 +507,7 @@ void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uin
     if (e.version != version) {
         SDL_UpdateTexture(e.tex, nullptr, rgba, w * 4);
         stamp(e.tex);
-        keepPixels(e.tex, rgba, w, h);
+        pixelsChanged(e.tex, rgba, w, h);
         e.version = version;
     }
     e.lastUse = _frame;
@@ -611,13 +632,13 @@ SDL_Texture* RenderContext::uploadRgba(SDL_Texture* reuse, const std::vector<std
         destroyTexture(reuse);
         reuse = nullptr;
     }
-    SDL_Texture* tex = reuse ? reuse : SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = reuse ? reuse : SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, readableAccess(), w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     stamp(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    keepPixels(tex, px.data(), w, h);
+    pixelsChanged(tex, px.data(), w, h);
     return tex;
 }
 

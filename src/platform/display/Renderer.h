@@ -95,21 +95,23 @@ private:
     // at that scale the frame before too; null while the scale moves (the quarter-octave raster
     // serves then).
     SDL_Texture* exactPictureTexture(const PictureInfo& pic, double scale, int& tw, int& th);
+    // The raster drawPicture shows under m.
+    SDL_Texture* shownPicture(const PictureInfo& pic, const Matrix& m, int& tw, int& th);
     SDL_Texture* rasterised(const PictureInfo& pic, int sizeKey, int w, int h, int& tw, int& th);
     static constexpr int EXACT_KEY = 1 << 20;  // size keys of exact rasters, above the quarter octaves
     std::map<std::pair<std::string, int>, std::uint64_t> _seenAt;  // exact scales asked for, by frame
     std::unordered_set<SDL_Texture*> _exact;                        // textures of exact rasters
     static double scaleOf(const Matrix& m);
-    // Software rendering only: keeps a texture's pixels so see-through copies can be made.
+    // A texture of the surface's pixels, noting whether it is opaque.
     SDL_Texture* textureFrom(SDL_Surface* s);
-    void keepPixels(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
+    void pixelsChanged(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
     SDL_Texture* fadedTexture(SDL_Texture* tex, std::uint8_t alpha);
     void destroyTexture(SDL_Texture* tex);
 
     SDL_Renderer* _r;
     bool _software = false;
-    // RGBA pixels of textures, by texture (software rendering only).
-    std::unordered_map<SDL_Texture*, std::vector<std::uint32_t>> _kept;
+    // Software rendering makes textures it can read back (for see-through copies) by locking.
+    int readableAccess() const { return _software ? 1 /* SDL_TEXTUREACCESS_STREAMING */ : 0; }
     std::unordered_map<SDL_Texture*, bool> _opaque;  // no see-through pixel: copied without blending
     struct FadedTex {
         SDL_Texture* tex = nullptr;

@@ -85,25 +85,38 @@ void BitmapRenderer::render(RenderContext& rc, const Matrix& parentM, double par
 
 void BitmapRenderer::redraw() {
     _dirty = false;
-    std::fill(_acc.begin(), _acc.end(), 0.f);
+    // Only the pixels the particles reach now or reached at the last redraw can change; the
+    // rest of the canvas stays clear.
+    const int w = _data->width(), h = _data->height();
+    for (int j = _drawn.y0; j < _drawn.y1; ++j)
+        std::fill_n(&_acc[(static_cast<std::size_t>(j) * w + _drawn.x0) * 4], (_drawn.x1 - _drawn.x0) * 4, 0.f);
+    Box was = _drawn;
+    _drawn = Box{};
     _drawnAny = false;
     for (auto& e : _emitters)
         for (const Particle& p : e->particles()) {
             drawParticle(p);
             _drawnAny = true;
         }
-    const int w = _data->width(), h = _data->height();
-    _data->fillRect(0, 0, w, h, 0);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
+    Box box = _drawn;
+    box.add(was.x0, was.y0, was.x1, was.y1);
+    std::uint32_t* px = _data->pixels();
+    for (int j = box.y0; j < box.y1; ++j)
+        for (int i = box.x0; i < box.x1; ++i) {
             const float* a = &_acc[(static_cast<std::size_t>(j) * w + i) * 4];
-            if (a[3] <= 1.f / 512) continue;
+            std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&px[static_cast<std::size_t>(j) * w + i]);
+            if (a[3] <= 1.f / 512) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
             float al = std::min(a[3], 1.f);
-            auto ch = [al](float c) { return static_cast<std::uint32_t>(std::clamp(c / al, 0.f, 1.f) * 255.f + 0.5f); };
-            std::uint32_t argb = (static_cast<std::uint32_t>(al * 255.f + 0.5f) << 24) | (ch(a[0]) << 16) |
-                                 (ch(a[1]) << 8) | ch(a[2]);
-            _data->setPixel32(i, j, argb);
+            auto ch = [al](float c) { return static_cast<std::uint8_t>(std::clamp(c / al, 0.f, 1.f) * 255.f + 0.5f); };
+            out[0] = ch(a[0]);
+            out[1] = ch(a[1]);
+            out[2] = ch(a[2]);
+            out[3] = static_cast<std::uint8_t>(al * 255.f + 0.5f);
         }
+    (void)h;
     _data->touch();
 }
 
@@ -130,6 +143,7 @@ void BitmapRenderer::drawParticle(const Particle& p) {
     const int x0 = static_cast<int>(x0d), x1 = static_cast<int>(x1d), y0 = static_cast<int>(y0d),
               y1 = static_cast<int>(y1d);
     if (x0 >= x1 || y0 >= y1) return;
+    _drawn.add(x0, y0, x1, y1);
 
     const double c = std::cos(p.rotation), s = std::sin(p.rotation);
     const double k = r.pxPerUnit / p.scale;
@@ -188,6 +202,7 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
         double span = std::sqrt(span2);
         const int x0 = static_cast<int>(std::clamp(std::floor(cx - span), 0.0, double(W)));
         const int x1 = static_cast<int>(std::clamp(std::ceil(cx + span), 0.0, double(W)));
+        if (x0 < x1) _drawn.add(x0, j, x1, j + 1);
         float* d = &_acc[(static_cast<std::size_t>(j) * W + x0) * 4];
         for (int i = x0; i < x1; ++i, d += 4) {
             double dx = i + 0.5 - cx;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -49,6 +50,18 @@ private:
     std::shared_ptr<BitmapData> _data;
     std::shared_ptr<Bitmap> _bitmap;
     std::vector<float> _acc;  // premultiplied RGBA
+    // Pixels (half-open) that the last redraw's particles reached.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        void add(int ax0, int ay0, int ax1, int ay1) {
+            if (ax0 >= ax1 || ay0 >= ay1) return;
+            if (x0 >= x1 || y0 >= y1) {
+                *this = Box{ax0, ay0, ax1, ay1};
+                return;
+            }
+            x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
+        }
+    } _drawn;
     bool _dirty = true;
     bool _drawnAny = true;  // the canvas may hold particles from the last redraw
 };
