@@ -9,6 +9,7 @@
 
 #include "NewLevels/FotoBlocks.h"
 #include "other/MenuCars.h"
+#include "platform/picker/DecodeJob.h"
 #include "platform/picker/DecodeProtocol.h"
 
 using namespace foto_testing;
@@ -395,8 +396,8 @@ const pfiles::Bytes& slowPicture() {
 
 // Hostile pictures picked through the menu (the GIF that crashed the game, the PNG whose chunk
 // claims 2 GB, a JPEG of 1000 empty scans, a name with a line break whose first line names a
-// picture, a FIFO) each end with the failed-load message within the deadline; the earlier
-// photo stays chosen and starts.
+// picture, a FIFO) and a decoder that crashes each end with the failed-load message within the
+// deadline; the earlier photo stays chosen and starts.
 TEST_F(FotoPickerTest, HostilePicturesFailWithinTheDeadline) {
     openPicker();
     ASSERT_TRUE(pickFile(photoFile("ok.png", 1300, 800)));
@@ -421,6 +422,17 @@ TEST_F(FotoPickerTest, HostilePicturesFailWithinTheDeadline) {
         EXPECT_EQ(picker->foto(), accepted) << name;
         EXPECT_EQ(picker->thumbnail(), accepted) << name;
     }
+    // A decoder that dies of a signal on a sound picture (whatever decoder is inside) is a
+    // failed load too.
+    std::ofstream(dataDir / "crashing-decoder") << "#!/bin/sh\nkill -SEGV $$\n";
+    ::chmod((dataDir / "crashing-decoder").c_str(), 0755);
+    pf::picker::DecodeJob::useDecoder(dataDir / "crashing-decoder");
+    chooser->answerFile(photoFile("sound.png", 1400, 800));
+    click(PHOTO_BTN_X, ROW_Y);
+    const bool failed = waitInfo(MSG_FAILED, pf::picker::protocol::DEADLINE_MS / 1000);
+    pf::picker::DecodeJob::useDecoder({});
+    ASSERT_TRUE(failed) << infoText();
+    EXPECT_EQ(picker->foto(), accepted);
     clickStart();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0]->photo, accepted);
