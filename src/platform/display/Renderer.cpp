@@ -319,9 +319,24 @@ void RenderContext::strokePolyline(const std::vector<Point>& pts, const Matrix& 
     SDL_RenderGeometry(_r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& m, double alpha,
+Matrix RenderContext::straightened(const Matrix& m, const Rect& d) const {
+    if (!_software || (m.b == 0 && m.c == 0) || _recording) return m;
+    if (std::abs(m.b * d.w) >= 0.5 || std::abs(m.c * d.h) >= 0.5) return m;
+    Matrix s = m;
+    s.a = std::copysign(std::hypot(m.a, m.b), m.a);
+    s.d = std::copysign(std::hypot(m.c, m.d), m.d);
+    s.b = s.c = 0;
+    // Turned about the middle of the rectangle, as the turned picture would show.
+    Point was = m.apply(d.x + d.w / 2, d.y + d.h / 2), now = s.apply(d.x + d.w / 2, d.y + d.h / 2);
+    s.tx += was.x - now.x;
+    s.ty += was.y - now.y;
+    return s;
+}
+
+void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& turned, double alpha,
                                 std::uint32_t colorMod) {
     if (!tex || alpha <= 0) return;
+    const Matrix m = straightened(turned, d);
     SDL_Color c = toColor(colorMod, alpha);
     if (_recording) {
         Point q[4] = {m.apply(d.x, d.y), m.apply(d.x + d.w, d.y), m.apply(d.x + d.w, d.y + d.h), m.apply(d.x, d.y + d.h)};
@@ -487,10 +502,12 @@ SDL_Texture* RenderContext::shownPicture(const PictureInfo& pic, const Matrix& m
     return tex ? tex : pictureTexture(pic, scaleOf(m), tw, th);
 }
 
-void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& m, double alpha) {
+void RenderContext::drawPicture(const PictureInfo& pic, const Matrix& turned, double alpha) {
     int tw = 0, th = 0;
+    const Rect d{-pic.originX, -pic.originY, pic.width, pic.height};
+    const Matrix m = straightened(turned, d);
     SDL_Texture* tex = shownPicture(pic, m, tw, th);
-    drawTexture(tex, Rect{-pic.originX, -pic.originY, pic.width, pic.height}, m, alpha);
+    drawTexture(tex, d, m, alpha);
 }
 
 void RenderContext::drawPixels(const std::uint32_t* rgba, int w, int h, std::uint64_t version, const void* key,
@@ -661,6 +678,13 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     // turns or fades keeps its bake.
     double shownScale = std::clamp(scaleOf(shown), 0.125, 8.0);
     double s = std::pow(2.0, std::ceil(std::log2(shownScale) * 4 - 1e-9) / 4.0);
+    // Software: baked at the very scale shown once it holds a frame, so the bake is copied one
+    // to one; a scale in a tween keeps to the quarter octave.
+    auto& e = _filtered[&obj];
+    const bool upright = _software && shown.b == 0 && shown.c == 0 && shown.a > 0 && std::abs(shown.a - shown.d) < 1e-9;
+    const bool exact = upright && e.shownScale == shown.a && shown.a >= 0.125 && shown.a <= 8;
+    e.shownScale = upright ? shown.a : 0;
+    if (exact) s = shown.a;
     Matrix m = Matrix::scale(s, s);
     double pad = 2;
     for (auto& f : obj.filters()) {
@@ -705,7 +729,6 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         static_cast<std::size_t>(padQ);
     if (baseSig == 0) baseSig = 1;
 
-    auto& e = _filtered[&obj];
     e.lastUse = _frame;
     if (e.content.empty() || e.contentSig != contentSig || e.cw != cw || e.ch != ch) {
         SDL_Texture* target = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, cw, ch);
@@ -774,8 +797,10 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
             ++_halosBaked;
         }
         halo.lastUse = _frame;
+        markExact(halo.tex, exact);
         drawTexture(halo.tex, dst, shown, alpha * std::min(1.0, glow->alpha));
     }
+    markExact(e.tex, exact);
     drawTexture(e.tex, dst, shown, alpha);
 }
 

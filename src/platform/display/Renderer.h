@@ -101,7 +101,14 @@ private:
     static constexpr int EXACT_KEY = 1 << 20;  // size keys of exact rasters, above the quarter octaves
     std::map<std::pair<std::string, int>, std::uint64_t> _seenAt;  // exact scales asked for, by frame
     std::unordered_set<SDL_Texture*> _exact;                        // textures of exact rasters
+    void markExact(SDL_Texture* tex, bool exact) {
+        if (exact) _exact.insert(tex);
+        else _exact.erase(tex);
+    }
     static double scaleOf(const Matrix& m);
+    // Software only: m without its turn when the turn moves no corner of d by half a pixel;
+    // the blitter copies upright rectangles many times faster than it fills turned ones.
+    Matrix straightened(const Matrix& m, const Rect& d) const;
     // A texture of the surface's pixels, noting whether it is opaque.
     SDL_Texture* textureFrom(SDL_Surface* s);
     void pixelsChanged(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
@@ -139,6 +146,7 @@ private:
     struct FilterTex {
         SDL_Texture* tex = nullptr;
         std::size_t contentSig = 0, baseSig = 0;
+        double shownScale = 0;  // the upright scale it was last shown at (0: turned)
         int cw = 0, ch = 0, w = 0, h = 0;
         std::vector<std::uint32_t> content;  // RGBA of the unfiltered content
         std::vector<float> baseAlpha;        // coverage of the filtered base, for halos
