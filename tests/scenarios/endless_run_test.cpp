@@ -529,7 +529,11 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
         EXPECT_NEAR(field(s, "screenX"), 200, 1e-6);
         EXPECT_LT(field(s, "drift"), 1e-6);
     }
-    EXPECT_LT(field(samples.back(), "rssKB"), field(samples[2], "rssKB") + 4000) << "flat once warm";
+    // The first wreck warms the fire, smoke and blast pictures; from the sample after it (or the
+    // third, whichever is later) memory stays put.
+    std::size_t warm = 2;
+    while (warm + 1 < samples.size() && field(samples[warm], "restarts") < 1) ++warm;
+    EXPECT_LT(field(samples.back(), "rssKB"), field(samples[warm], "rssKB") + 4000) << "flat once warm";
     EXPECT_GT(field(samples.back(), "maxX"), 60000);
 }
 
