@@ -110,7 +110,8 @@ void BitmapRenderer::redraw() {
                 continue;
             }
             float al = std::min(a[3], 1.f);
-            auto ch = [al](float c) { return static_cast<std::uint8_t>(std::clamp(c / al, 0.f, 1.f) * 255.f + 0.5f); };
+            const float k = 255.f / al;
+            auto ch = [k](float c) { return static_cast<std::uint8_t>(std::clamp(c * k, 0.f, 255.f) + 0.5f); };
             out[0] = ch(a[0]);
             out[1] = ch(a[1]);
             out[2] = ch(a[2]);
@@ -195,6 +196,7 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
     const float cb = (rgb & 0xFF) / 255.f * ((p.color & 0xFF) / 255.f);
     const double inv = 1.0 / (R * R);
     const auto ta = static_cast<float>(A);
+    const auto finv = static_cast<float>(inv);
     for (int j = y0; j < y1; ++j) {
         double dy = j + 0.5 - cy;
         double span2 = R * R - dy * dy;
@@ -202,14 +204,19 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
         double span = std::sqrt(span2);
         const int x0 = static_cast<int>(std::clamp(std::floor(cx - span), 0.0, double(W)));
         const int x1 = static_cast<int>(std::clamp(std::ceil(cx + span), 0.0, double(W)));
-        if (x0 < x1) _drawn.add(x0, j, x1, j + 1);
+        if (x0 >= x1) continue;
+        _drawn.add(x0, j, x1, j + 1);
+        // In floats, relative to the row's first pixel, so the loop vectorises; the offsets stay
+        // within the puff's radius, far inside a float's precision.
+        const auto v = static_cast<float>(1 - dy * dy * inv);
+        const auto dx0 = static_cast<float>(x0 + 0.5 - cx);
         float* d = &_acc[(static_cast<std::size_t>(j) * W + x0) * 4];
-        for (int i = x0; i < x1; ++i, d += 4) {
-            double dx = i + 0.5 - cx;
-            double u = 1 - (dx * dx + dy * dy) * inv;
-            if (u <= 0) continue;
-            float sa = static_cast<float>(u * u) * ta;
-            float keep = 1 - sa;
+        const int n = x1 - x0;
+        for (int k = 0; k < n; ++k, d += 4) {
+            const float dx = dx0 + static_cast<float>(k);
+            const float u = std::max(v - dx * dx * finv, 0.f);
+            const float sa = u * u * ta;
+            const float keep = 1 - sa;
             d[0] = cr * sa + d[0] * keep;
             d[1] = cg * sa + d[1] * keep;
             d[2] = cb * sa + d[2] * keep;
