@@ -129,6 +129,7 @@ RenderContext::~RenderContext() {
         for (auto& [hk, halo] : v.halos) SDL_DestroyTexture(halo.tex);
     }
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
+    if (_scratch) SDL_DestroyTexture(_scratch);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
@@ -381,6 +382,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
         SDL_SetTextureAlphaMod(tex, 255);
         return;
     }
+    if (_software && drawTurned(tex, d, m, c)) return;
     SDL_Vertex v[4] = {
         {fp(m.apply(d.x, d.y)), c, {0, 0}},
         {fp(m.apply(d.x + d.w, d.y)), c, {1, 0}},
@@ -390,6 +392,65 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_r, tex, v, 4, idx, 6);
+}
+
+bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m, SDL_Color c) {
+    int tw = 0, th = 0, access = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_RGBA32 || tw <= 0 || th <= 0 || d.w <= 0 || d.h <= 0)
+        return false;
+    // Texel space to the target, and back.
+    const Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
+    const Matrix inv = a.inverted();
+    if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return true;  // flat: covers nothing
+
+    // The pixels the turned rectangle can touch, within the clip and the target.
+    Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(a);
+    int ow = 0, oh = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(_r)) SDL_QueryTexture(target, nullptr, nullptr, &ow, &oh);
+    else SDL_GetRendererOutputSize(_r, &ow, &oh);
+    SDL_Rect area{0, 0, ow, oh};
+    if (SDL_RenderIsClipEnabled(_r)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_r, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
+    }
+    auto clampI = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7)); };
+    int x0 = std::max(area.x, clampI(std::floor(box.x))), y0 = std::max(area.y, clampI(std::floor(box.y)));
+    int x1 = std::min(area.x + area.w, clampI(std::ceil(box.x + box.w)));
+    int y1 = std::min(area.y + area.h, clampI(std::ceil(box.y + box.h)));
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int bw = x1 - x0, bh = y1 - y0;
+
+    if (!_scratch || _scratchW < bw || _scratchH < bh) {
+        // Grown in steps, so a picture that turns and grows seldom remakes it.
+        int w = std::max(_scratchW, (bw + 63) / 64 * 64), h = std::max(_scratchH, (bh + 63) / 64 * 64);
+        SDL_Texture* s = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!s) return false;
+        if (_scratch) SDL_DestroyTexture(_scratch);
+        _scratch = s;
+        _scratchW = w;
+        _scratchH = h;
+        SDL_SetTextureBlendMode(_scratch, SDL_BLENDMODE_BLEND);
+    }
+    void* srcPixels = nullptr;
+    int srcPitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &srcPixels, &srcPitch) != 0) return false;
+    SDL_Rect part{0, 0, bw, bh};
+    void* dstPixels = nullptr;
+    int dstPitch = 0;
+    if (SDL_LockTexture(_scratch, &part, &dstPixels, &dstPitch) != 0) {
+        SDL_UnlockTexture(tex);
+        return false;
+    }
+    sampleTurned(static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, inv, x0, y0, bw, bh,
+                 static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, c.r, c.g, c.b, c.a);
+    SDL_UnlockTexture(_scratch);
+    SDL_UnlockTexture(tex);
+    SDL_Rect to{x0, y0, bw, bh};
+    SDL_RenderCopy(_r, _scratch, &part, &to);
+    return true;
 }
 
 SDL_Texture* RenderContext::pictureTexture(const PictureInfo& pic, double scale, int& tw, int& th) {

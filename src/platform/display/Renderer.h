@@ -14,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_Color;
 typedef struct _TTF_Font TTF_Font;
 
 namespace pf {
@@ -113,6 +114,11 @@ private:
     SDL_Texture* textureFrom(SDL_Surface* s);
     void pixelsChanged(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
     SDL_Texture* fadedTexture(SDL_Texture* tex, std::uint8_t alpha);
+    // Software: a turned texture sampled onto a scratch texture and copied upright, since SDL
+    // fills turned triangles pixel by pixel through its slowest blender. False: not drawn.
+    bool drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m, SDL_Color c);
+    SDL_Texture* _scratch = nullptr;
+    int _scratchW = 0, _scratchH = 0;
     void destroyTexture(SDL_Texture* tex);
 
     SDL_Renderer* _r;
@@ -185,6 +191,13 @@ private:
 };
 
 std::string fontPath(bool bold);
+
+// Nearest samples of an RGBA picture (w x h, `pitch` pixels a row) at the centres of the target
+// pixels x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space; a pixel whose sample falls
+// outside the picture is clear. Colour and alpha are scaled by r, g, b, a (255: kept).
+void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
+                  int bh, std::uint32_t* dst, int dstPitch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                  std::uint8_t a);
 
 // The pixels (within stage) whose draws differ between two frames' notes, as a few rectangles;
 // false when so much changed that drawing everything is as cheap.

@@ -1,0 +1,70 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/display/Renderer.h"
+
+namespace pf {
+
+void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
+                  int bh, std::uint32_t* dst, int dstPitch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                  std::uint8_t a) {
+    // Texel coordinates in 16.16 fixed point, stepped along each row.
+    constexpr double ONE = 65536.0;
+    const auto du = static_cast<std::int64_t>(std::llround(toTexel.a * ONE));
+    const auto dv = static_cast<std::int64_t>(std::llround(toTexel.b * ONE));
+    const std::int64_t uMax = static_cast<std::int64_t>(w) << 16, vMax = static_cast<std::int64_t>(h) << 16;
+    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    for (int row = 0; row < bh; ++row) {
+        std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(row) * dstPitch;
+        const double cx = x0 + 0.5, cy = y0 + row + 0.5;
+        const auto u0 = static_cast<std::int64_t>(std::llround((toTexel.a * cx + toTexel.c * cy + toTexel.tx) * ONE));
+        const auto v0 = static_cast<std::int64_t>(std::llround((toTexel.b * cx + toTexel.d * cy + toTexel.ty) * ONE));
+        // The stretch of the row whose samples land inside the picture: each bound solved in
+        // floats, then nudged until the fixed-point samples agree.
+        double lo = 0, hi = bw;
+        auto within = [&](std::int64_t p0, std::int64_t dp, std::int64_t max) {
+            if (dp == 0) {
+                if (p0 < 0 || p0 >= max) hi = lo;
+                return;
+            }
+            double e0 = static_cast<double>(-p0) / static_cast<double>(dp);
+            double e1 = static_cast<double>(max - p0) / static_cast<double>(dp);
+            if (dp < 0) std::swap(e0, e1);
+            lo = std::max(lo, std::floor(e0) - 1);
+            hi = std::min(hi, std::ceil(e1) + 1);
+        };
+        within(u0, du, uMax);
+        within(v0, dv, vMax);
+        int xs = static_cast<int>(std::clamp(lo, 0.0, static_cast<double>(bw)));
+        int xe = static_cast<int>(std::clamp(hi, static_cast<double>(xs), static_cast<double>(bw)));
+        auto inside = [&](int x) {
+            std::int64_t u = u0 + du * x, v = v0 + dv * x;
+            return u >= 0 && u < uMax && v >= 0 && v < vMax;
+        };
+        while (xs < xe && !inside(xs)) ++xs;
+        while (xe > xs && !inside(xe - 1)) --xe;
+        if (xs > 0) std::memset(out, 0, static_cast<std::size_t>(xs) * 4);
+        if (xe < bw) std::memset(out + xe, 0, static_cast<std::size_t>(bw - xe) * 4);
+        std::int64_t u = u0 + du * xs, v = v0 + dv * xs;
+        if (plain) {
+            for (int x = xs; x < xe; ++x, u += du, v += dv)
+                out[x] = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+        } else {
+            for (int x = xs; x < xe; ++x, u += du, v += dv) {
+                std::uint32_t p = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+                // RGBA32 is red, green, blue, alpha in byte order.
+                std::uint8_t px[4];
+                std::memcpy(px, &p, 4);
+                px[0] = static_cast<std::uint8_t>(px[0] * r / 255);
+                px[1] = static_cast<std::uint8_t>(px[1] * g / 255);
+                px[2] = static_cast<std::uint8_t>(px[2] * b / 255);
+                px[3] = static_cast<std::uint8_t>(px[3] * a / 255);
+                std::memcpy(&out[x], px, 4);
+            }
+        }
+    }
+}
+
+}  // namespace pf

@@ -1,0 +1,155 @@
+// Turned pictures in software: sampled by our own loop and copied upright.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/display/Renderer.h"
+
+namespace {
+
+std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    std::uint8_t c[4] = {r, g, b, a};
+    std::uint32_t p;
+    std::memcpy(&p, c, 4);
+    return p;
+}
+
+struct Turn {
+    const char* name;
+    pf::Matrix toTarget;  // texel space to the target
+};
+
+// Every pixel of a box around the turned picture against a sample taken in doubles: the texel
+// under its centre, or clear outside the picture. Centres within a hair of a texel's edge may
+// go either way.
+TEST(TurnedPictures, EveryPixelTakesTheTexelUnderItsCentre) {
+    const int w = 7, h = 5;
+    std::vector<std::uint32_t> pic(w * h);
+    for (int i = 0; i < w * h; ++i) pic[i] = rgba(static_cast<std::uint8_t>(10 + i), 200, static_cast<std::uint8_t>(i * 7), 255);
+    auto at = [](double x, double y, double rad, double sx, double sy) {
+        return pf::Matrix::translate(x, y) * pf::Matrix::rotate(rad) * pf::Matrix::scale(sx, sy);
+    };
+    const Turn turns[] = {
+        {"a little", at(20, 12, 0.05, 3, 3)},
+        {"30 degrees", at(18, 4, 0.5236, 2.5, 2.5)},
+        {"a quarter", at(30, 3, 1.5707963, 3, 3)},
+        {"upside down", at(30, 20, 3.14159265, 3.2, 3.2)},
+        {"back 40 degrees, shrunk", at(4, 14, -0.7, 0.6, 0.6)},
+        {"stretched and mirrored", at(30, 8, 0.9, -4, 1.5)},
+        {"hanging off the top left", at(-6, -4, 0.3, 4, 4)},
+    };
+    const int bw = 40, bh = 28, x0 = -2, y0 = -1;
+    for (const Turn& t : turns) {
+        const pf::Matrix inv = t.toTarget.inverted();
+        for (std::uint8_t mod : {std::uint8_t{255}, std::uint8_t{128}}) {
+            std::vector<std::uint32_t> out(bw * bh, 0xDEADBEEF);
+            pf::sampleTurned(pic.data(), w, w, h, inv, x0, y0, bw, bh, out.data(), bw, 255, mod, 255, mod);
+            int drawn = 0;
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x) {
+                    pf::Point c = inv.apply(x0 + x + 0.5, y0 + y + 0.5);
+                    const double eps = 1e-3;
+                    double fu = c.x - std::floor(c.x), fv = c.y - std::floor(c.y);
+                    if (fu < eps || fu > 1 - eps || fv < eps || fv > 1 - eps) continue;
+                    std::uint32_t want = 0;
+                    if (c.x >= 0 && c.x < w && c.y >= 0 && c.y < h) {
+                        std::uint32_t p = pic[static_cast<int>(c.y) * w + static_cast<int>(c.x)];
+                        std::uint8_t b[4];
+                        std::memcpy(b, &p, 4);
+                        want = rgba(b[0], static_cast<std::uint8_t>(b[1] * mod / 255), b[2],
+                                    static_cast<std::uint8_t>(b[3] * mod / 255));
+                        ++drawn;
+                    }
+                    ASSERT_EQ(out[y * bw + x], want) << t.name << ", modulated " << int(mod) << ", pixel " << x << ","
+                                                     << y;
+                }
+            EXPECT_GT(drawn, 10) << t.name;
+        }
+    }
+}
+
+// Bright pixels of one colour on the target: how many, and where their middle is.
+struct Ink {
+    int n = 0;
+    double cx = 0, cy = 0;
+};
+Ink inkOf(SDL_Surface* s, int channel) {
+    Ink k;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[channel] > 200 && p[(channel + 1) % 3] < 50 && p[(channel + 2) % 3] < 50) {
+                ++k.n;
+                k.cx += x + 0.5;
+                k.cy += y + 0.5;
+            }
+        }
+    if (k.n) k.cx /= k.n, k.cy /= k.n;
+    return k;
+}
+
+SDL_Texture* solid(SDL_Renderer* r, int w, int h, std::uint32_t px) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    std::vector<std::uint32_t> p(static_cast<std::size_t>(w) * h, px);
+    SDL_UpdateTexture(t, nullptr, p.data(), w * 4);
+    return t;
+}
+
+// Several turned pictures in one frame, of growing sizes, one hanging off the target and one
+// half seen through: each lands where its transform puts it, as large as it is.
+TEST(TurnedPictures, EachDrawOfAFrameLandsWhereItsTransformPutsIt) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        pf::RenderContext rc(r);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Texture* red = solid(r, 30, 10, rgba(255, 0, 0, 255));
+        SDL_Texture* green = solid(r, 50, 50, rgba(0, 255, 0, 255));
+        SDL_Texture* blue = solid(r, 20, 20, rgba(0, 0, 255, 255));
+        auto turned = [](double x, double y, double rad) { return pf::Matrix::translate(x, y) * pf::Matrix::rotate(rad); };
+        // Red 60 x 20 about (80, 60); green 150 x 100 about (250, 160); blue 40 x 40 whose
+        // middle sits on the right edge; green again, seen at half.
+        rc.drawTexture(red, {-30, -10, 60, 20}, turned(80, 60, 0.5), 1.0);
+        rc.drawTexture(green, {-75, -50, 150, 100}, turned(250, 160, -0.4), 1.0);
+        rc.drawTexture(blue, {-20, -20, 40, 40}, turned(400, 60, 0.8), 1.0);
+        rc.drawTexture(green, {-20, -20, 40, 40}, turned(60, 240, 1.1), 0.5);
+        SDL_RenderPresent(r);
+        Ink k = inkOf(surf, 0);
+        EXPECT_NEAR(k.n, 1200, 90);
+        EXPECT_NEAR(k.cx, 80, 0.5);
+        EXPECT_NEAR(k.cy, 60, 0.5);
+        k = inkOf(surf, 1);
+        EXPECT_NEAR(k.n, 15000, 400);
+        EXPECT_NEAR(k.cx, 250, 0.5);
+        EXPECT_NEAR(k.cy, 160, 0.5);
+        k = inkOf(surf, 2);
+        EXPECT_NEAR(k.n, 800, 80);  // the half inside the target
+        EXPECT_GT(k.cx, 385);
+        EXPECT_LT(k.cx, 400);
+        EXPECT_NEAR(k.cy, 60, 10);
+        // The half-seen square: green at about half over black, centred where it was put.
+        int half = 0;
+        double hx = 0, hy = 0;
+        for (int y = 0; y < surf->h; ++y)
+            for (int x = 0; x < surf->w; ++x) {
+                auto* p = static_cast<Uint8*>(surf->pixels) + y * surf->pitch + x * 4;
+                if (p[1] > 110 && p[1] < 145 && p[0] == 0) ++half, hx += x + 0.5, hy += y + 0.5;
+            }
+        EXPECT_NEAR(half, 1600, 120);
+        EXPECT_NEAR(hx / half, 60, 0.5);
+        EXPECT_NEAR(hy / half, 240, 0.5);
+        SDL_DestroyTexture(red);
+        SDL_DestroyTexture(green);
+        SDL_DestroyTexture(blue);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+}  // namespace
