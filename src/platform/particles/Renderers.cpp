@@ -1,7 +1,9 @@
 #include "platform/particles/Renderers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "platform/display/Filters.h"
@@ -63,6 +65,7 @@ BitmapRenderer::BitmapRenderer(Rect canvas) : _canvas(canvas) {
     _bitmap->setPosition(_canvas.x, _canvas.y);
     _bitmap->mouseEnabled = false;
     _acc.assign(static_cast<std::size_t>(w) * h * 4, 0.f);
+    _cover.assign(static_cast<std::size_t>(w) * h, 0.f);
 }
 
 void BitmapRenderer::emitterUpdated(Emitter&) {
@@ -87,38 +90,75 @@ void BitmapRenderer::redraw() {
     _dirty = false;
     // Only the pixels the particles reach now or reached at the last redraw can change; the
     // rest of the canvas stays clear.
-    const int w = _data->width(), h = _data->height();
+    const int w = _data->width();
     for (int j = _drawn.y0; j < _drawn.y1; ++j)
         std::fill_n(&_acc[(static_cast<std::size_t>(j) * w + _drawn.x0) * 4], (_drawn.x1 - _drawn.x0) * 4, 0.f);
-    Box was = _drawn;
+    for (int j = _covered.y0; j < _covered.y1; ++j)
+        std::fill_n(&_cover[static_cast<std::size_t>(j) * w + _covered.x0], _covered.x1 - _covered.x0, 0.f);
+    Box box = _drawn;
+    box.add(_covered.x0, _covered.y0, _covered.x1, _covered.y1);
     _drawn = Box{};
+    _covered = Box{};
+    _coverOpen = true;
+    _coverSet = false;
     _drawnAny = false;
     for (auto& e : _emitters)
         for (const Particle& p : e->particles()) {
             drawParticle(p);
             _drawnAny = true;
         }
-    Box box = _drawn;
-    box.add(was.x0, was.y0, was.x1, was.y1);
-    std::uint32_t* px = _data->pixels();
-    for (int j = box.y0; j < box.y1; ++j)
-        for (int i = box.x0; i < box.x1; ++i) {
-            const float* a = &_acc[(static_cast<std::size_t>(j) * w + i) * 4];
-            std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&px[static_cast<std::size_t>(j) * w + i]);
-            if (a[3] <= 1.f / 512) {
+    box.add(_drawn.x0, _drawn.y0, _drawn.x1, _drawn.y1);
+    box.add(_covered.x0, _covered.y0, _covered.x1, _covered.y1);
+    // Rows cut where the full colours start and end: outside them only the coverage counts.
+    for (int j = box.y0; j < box.y1; ++j) {
+        if (j < _drawn.y0 || j >= _drawn.y1) {
+            convertRow(j, box.x0, box.x1);
+            continue;
+        }
+        convertRow(j, box.x0, _drawn.x0);
+        convertRow(j, _drawn.x1, box.x1);
+        const float C[3] = {_coverRgb[0], _coverRgb[1], _coverRgb[2]};
+        std::uint32_t* px = _data->pixels();
+        for (int i = _drawn.x0; i < _drawn.x1; ++i) {
+            const std::size_t n = static_cast<std::size_t>(j) * w + i;
+            const float* a = &_acc[n * 4];
+            const float b = _cover[n] * (1 - a[3]);  // the coverage left showing under the rest
+            std::uint8_t* out = reinterpret_cast<std::uint8_t*>(&px[n]);
+            const float A = a[3] + b;
+            if (A <= 1.f / 512) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
             }
-            float al = std::min(a[3], 1.f);
+            float al = std::min(A, 1.f);
             const float k = 255.f / al;
             auto ch = [k](float c) { return static_cast<std::uint8_t>(std::clamp(c * k, 0.f, 255.f) + 0.5f); };
-            out[0] = ch(a[0]);
-            out[1] = ch(a[1]);
-            out[2] = ch(a[2]);
+            out[0] = ch(a[0] + C[0] * b);
+            out[1] = ch(a[1] + C[1] * b);
+            out[2] = ch(a[2] + C[2] * b);
             out[3] = static_cast<std::uint8_t>(al * 255.f + 0.5f);
         }
-    (void)h;
+    }
     _data->touch();
+}
+
+void BitmapRenderer::convertRow(int j, int x0, int x1) {
+    // One colour throughout: the pixel is that colour at the coverage's opacity.
+    if (x0 >= x1) return;
+    std::uint8_t rgba[4];
+    for (int c = 0; c < 3; ++c)
+        rgba[c] = static_cast<std::uint8_t>(std::clamp(_coverRgb[c] * 255.f, 0.f, 255.f) + 0.5f);
+    rgba[3] = 0;
+    std::uint32_t colour;
+    std::memcpy(&colour, rgba, 4);
+    constexpr int ALPHA_SHIFT = std::endian::native == std::endian::little ? 24 : 0;
+    const std::size_t row = static_cast<std::size_t>(j) * _data->width();
+    const float* b = &_cover[row];
+    std::uint32_t* out = _data->pixels() + row;
+    for (int i = x0; i < x1; ++i) {
+        // In whole numbers, as float tests would keep the loop from vectorising.
+        const int a8 = std::min(static_cast<int>(b[i] * 255.f + 0.5f), 255);
+        out[i] = a8 > 0 ? colour | static_cast<std::uint32_t>(a8) << ALPHA_SHIFT : 0u;
+    }
 }
 
 void BitmapRenderer::drawParticle(const Particle& p) {
@@ -131,6 +171,7 @@ void BitmapRenderer::drawParticle(const Particle& p) {
     }
     const ParticleImage::Raster& r = p.image->raster();
     if (r.w <= 0 || r.h <= 0 || !(r.pxPerUnit > 0)) return;
+    _coverOpen = false;  // whatever comes after lies over this picture
     const float tr = ((p.color >> 16) & 0xFF) / 255.f, tg = ((p.color >> 8) & 0xFF) / 255.f,
                 tb = (p.color & 0xFF) / 255.f, ta = static_cast<float>(A);
 
@@ -219,6 +260,13 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
     const double inv = 1.0 / (R * R);
     const auto ta = static_cast<float>(A);
     const auto finv = static_cast<float>(inv);
+    if (_coverOpen && _coverSet && (cr != _coverRgb[0] || cg != _coverRgb[1] || cb != _coverRgb[2]))
+        _coverOpen = false;
+    if (_coverOpen && !_coverSet) {
+        _coverRgb[0] = cr, _coverRgb[1] = cg, _coverRgb[2] = cb;
+        _coverSet = true;
+    }
+    const bool toCover = _coverOpen;
     for (int j = y0; j < y1; ++j) {
         double dy = j + 0.5 - cy;
         double span2 = R * R - dy * dy;
@@ -227,16 +275,29 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
         const int x0 = static_cast<int>(std::clamp(std::floor(cx - span), 0.0, double(W)));
         const int x1 = static_cast<int>(std::clamp(std::ceil(cx + span), 0.0, double(W)));
         if (x0 >= x1) continue;
-        _drawn.add(x0, j, x1, j + 1);
         // In floats, relative to the row's first pixel, so the loop vectorises; the offsets stay
         // within the puff's radius, far inside a float's precision.
         const auto v = static_cast<float>(1 - dy * dy * inv);
         const auto dx0 = static_cast<float>(x0 + 0.5 - cx);
-        float* d = &_acc[(static_cast<std::size_t>(j) * W + x0) * 4];
         const int n = x1 - x0;
+        if (toCover) {
+            _covered.add(x0, j, x1, j + 1);
+            float* d = &_cover[static_cast<std::size_t>(j) * W + x0];
+            for (int k = 0; k < n; ++k) {
+                const float dx = dx0 + static_cast<float>(k);
+                const float t = v - dx * dx * finv;
+                const float u = (t + std::abs(t)) * 0.5f;  // max(t, 0) with no branch, so it vectorises
+                const float sa = u * u * ta;
+                d[k] += sa * (1 - d[k]);
+            }
+            continue;
+        }
+        _drawn.add(x0, j, x1, j + 1);
+        float* d = &_acc[(static_cast<std::size_t>(j) * W + x0) * 4];
         for (int k = 0; k < n; ++k, d += 4) {
             const float dx = dx0 + static_cast<float>(k);
-            const float u = std::max(v - dx * dx * finv, 0.f);
+            const float t = v - dx * dx * finv;
+            const float u = (t + std::abs(t)) * 0.5f;  // max(t, 0) with no branch, so it vectorises
             const float sa = u * u * ta;
             const float keep = 1 - sa;
             d[0] = cr * sa + d[0] * keep;

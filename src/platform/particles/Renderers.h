@@ -45,11 +45,18 @@ private:
     void redraw();
     void drawParticle(const Particle& p);
     void drawSoftDot(const Particle& p, double alpha);
+    void convertRow(int j, int x0, int x1);
 
     Rect _canvas;
     std::shared_ptr<BitmapData> _data;
     std::shared_ptr<Bitmap> _bitmap;
     std::vector<float> _acc;  // premultiplied RGBA
+    // The soft dots drawn before anything else that share one colour (a wreck's smoke) need only
+    // their coverage: a quarter of the pixels' numbers to blend, and the rest is drawn over them.
+    std::vector<float> _cover;
+    float _coverRgb[3] = {0, 0, 0};
+    bool _coverOpen = true;   // the dots drawn so far in this redraw all went to the coverage
+    bool _coverSet = false;   // _coverRgb holds the colour of this redraw's coverage
     // Pixels (half-open) that the last redraw's particles reached.
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -61,7 +68,7 @@ private:
             }
             x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
         }
-    } _drawn;
+    } _drawn, _covered;
     bool _dirty = true;
     bool _drawnAny = true;  // the canvas may hold particles from the last redraw
 };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "effects/Fire.h"
@@ -328,6 +330,123 @@ TEST_F(ParticlesTest, BitmapRendererDrawsTheWreckIntoOneBitmap) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x) drawn += (cd->getPixel32(x, y) >> 24) != 0;
     EXPECT_EQ(drawn, 0);
+}
+
+// The canvas worked out the plain way: every particle over every pixel, in order, in doubles.
+std::vector<std::uint32_t> referenceCanvas(const std::vector<Particle>& ps, int w, int h) {
+    std::vector<double> acc(static_cast<std::size_t>(w) * h * 4, 0.0);
+    for (const Particle& p : ps) {
+        if (!p.image || p.isDead) continue;
+        const double A = std::clamp(p.alpha, 0.0, 1.0) * ((p.color >> 24) & 0xFF) / 255.0;
+        const double tint[3] = {((p.color >> 16) & 0xFF) / 255.0, ((p.color >> 8) & 0xFF) / 255.0,
+                                (p.color & 0xFF) / 255.0};
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                double src[4] = {0, 0, 0, 0};  // premultiplied, before the tint
+                const double dx = i + 0.5 - p.x, dy = j + 0.5 - p.y;
+                if (p.image->isSoftDot()) {
+                    const double R = p.image->radius() * p.scale;
+                    const double t2 = (dx * dx + dy * dy) / (R * R);
+                    if (t2 >= 1) continue;
+                    const double a = (1 - t2) * (1 - t2);
+                    const std::uint32_t rgb = p.image->rgb();
+                    src[0] = ((rgb >> 16) & 0xFF) / 255.0 * a;
+                    src[1] = ((rgb >> 8) & 0xFF) / 255.0 * a;
+                    src[2] = (rgb & 0xFF) / 255.0 * a;
+                    src[3] = a;
+                } else {
+                    // Bilinear, the image clear outside its pixels.
+                    const auto& r = p.image->raster();
+                    const double c = std::cos(p.rotation), s = std::sin(p.rotation), k = r.pxPerUnit / p.scale;
+                    const double sx = (c * dx + s * dy) * k + r.originX - 0.5;
+                    const double sy = (-s * dx + c * dy) * k + r.originY - 0.5;
+                    const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+                    const double fx = sx - ix, fy = sy - iy;
+                    for (auto [x, y, wgt] : std::vector<std::tuple<int, int, double>>{
+                             {ix, iy, (1 - fx) * (1 - fy)}, {ix + 1, iy, fx * (1 - fy)},
+                             {ix, iy + 1, (1 - fx) * fy}, {ix + 1, iy + 1, fx * fy}}) {
+                        if (x < 0 || y < 0 || x >= r.w || y >= r.h) continue;
+                        for (int ch = 0; ch < 4; ++ch)
+                            src[ch] += r.rgba[(static_cast<std::size_t>(y) * r.w + x) * 4 + ch] * wgt;
+                    }
+                }
+                double* d = &acc[(static_cast<std::size_t>(j) * w + i) * 4];
+                const double sa = src[3] * A;
+                for (int ch = 0; ch < 3; ++ch) d[ch] = src[ch] * tint[ch] * A + d[ch] * (1 - sa);
+                d[3] = sa + d[3] * (1 - sa);
+            }
+    }
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0);
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        const double* d = &acc[n * 4];
+        const double a = std::min(d[3], 1.0);
+        if (a * 255 < 0.5) continue;
+        auto ch = [a](double c) { return static_cast<std::uint32_t>(std::clamp(c / a, 0.0, 1.0) * 255 + 0.5); };
+        out[n] = static_cast<std::uint32_t>(a * 255 + 0.5) << 24 | ch(d[0]) << 16 | ch(d[1]) << 8 | ch(d[2]);
+    }
+    return out;
+}
+
+TEST_F(ParticlesTest, BitmapRendererMatchesThePlainWayOfDrawing) {
+    auto smoke = ParticleImage::softDot(6, 0x3A3A3A);
+    auto steam = ParticleImage::softDot(3, 0xE0F0FF);
+    auto flame = ParticleImage::picture("FireImg1");
+    auto particle = [](ParticleImagePtr img, double x, double y, double scale, double alpha,
+                       std::uint32_t color = 0xFFFFFFFF, double rotation = 0) {
+        Particle p;
+        p.image = std::move(img);
+        p.x = x, p.y = y, p.scale = scale, p.alpha = alpha, p.color = color, p.rotation = rotation;
+        return p;
+    };
+    // Puffs of one colour piled up (some over the edge), a faint one, flames turned and tinted
+    // over them, then dots of other colours over the flames; a second emitter draws after the first.
+    std::vector<Particle> first = {
+        particle(smoke, 40, 50, 4, 0.15),         particle(smoke, 55, 40, 6, 0.12),
+        particle(smoke, 5, 90, 3, 0.15),          particle(smoke, 70, 75, 1.5, 1),
+        particle(smoke, 45, 45, 8, 0.004),        particle(smoke, 60, 55, 2, 0.1, 0x80FFFFFF),
+        particle(flame, 40, 70, 0.5, 1, 0xFFFFCC00, 0.3),
+        particle(flame, 52, 64, 0.35, 0.7, 0xC0CC4000, -2.1),
+        particle(steam, 44, 62, 2, 0.6),          particle(smoke, 30, 30, 2, 0.5, 0xFF80C0FF),
+    };
+    std::vector<Particle> second = {particle(flame, 95, 5, 0.6, 1, 0xFFFFFFFF, 1.2),
+                                    particle(smoke, 50, 50, 1, 0.3)};
+    auto e1 = std::make_shared<Emitter>(), e2 = std::make_shared<Emitter>();
+    e1->particles() = first;
+    e2->particles() = second;
+    auto r = std::make_shared<BitmapRenderer>(pf::Rect{0, 0, 100, 100});
+    r->addEmitter(e1);
+    r->addEmitter(e2);
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<Particle> all = e1->particles();
+        all.insert(all.end(), e2->particles().begin(), e2->particles().end());
+        const auto want = referenceCanvas(all, 100, 100);
+        auto d = r->bitmapData();
+        int off = 0, shown = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const std::uint32_t got = d->getPixel32(x, y), ref = want[static_cast<std::size_t>(y) * 100 + x];
+                const int ga = got >> 24, ra = ref >> 24;
+                shown += ra > 0;
+                bool same = std::abs(ga - ra) <= 1;
+                // A colour only shows in proportion to its opacity.
+                for (int sh = 0; sh < 24 && same && ra > 8; sh += 8)
+                    same = std::abs(int((got >> sh) & 0xFF) - int((ref >> sh) & 0xFF)) * ra <= 2 * 255;
+                if (!same && ++off <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " got " << std::hex << got << " want " << ref;
+            }
+        EXPECT_EQ(off, 0);
+        EXPECT_GT(shown, 3000);
+    };
+    check("all drawn");
+    // Moved on: pixels left behind clear again, the rest match.
+    for (auto& p : e1->particles()) p.x += 17, p.y -= 9;
+    e2->particles().clear();
+    r->emitterUpdated(*e1);
+    check("moved");
+    e1->particles().erase(e1->particles().begin() + 6, e1->particles().end());
+    r->emitterUpdated(*e1);
+    check("smoke only");
 }
 
 TEST_F(ParticlesTest, DisplayObjectRendererShowsEachParticleAsItsOwnPicture) {
