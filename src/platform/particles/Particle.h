@@ -24,6 +24,9 @@ public:
         double pxPerUnit = 1;
         double originX = 0, originY = 0;
         std::vector<float> rgba;
+        // The same pixels inside a clear border one pixel wide, (w + 2) x (h + 2): a bilinear
+        // sample that touches the image reads its four pixels with no bounds to test.
+        std::vector<float> padded;
     };
     const Raster& raster() const;
     DisplayObjectPtr makeDisplayObject() const;

@@ -106,6 +106,11 @@ const ParticleImage::Raster& ParticleImage::raster() const {
             }
         }
     }
+    const int pw = r->w + 2;
+    r->padded.assign(static_cast<std::size_t>(pw) * (r->h + 2) * 4, 0.f);
+    for (int j = 0; j < r->h; ++j)
+        std::copy_n(&r->rgba[static_cast<std::size_t>(j) * r->w * 4], r->w * 4,
+                    &r->padded[(static_cast<std::size_t>(j + 1) * pw + 1) * 4]);
     _raster = std::move(r);
     return *_raster;
 }

@@ -191,56 +191,46 @@ void BitmapRenderer::drawParticle(const Particle& p) {
     const double k = r.pxPerUnit / p.scale;
     // Back into the image (undo the turn, then the scale) is linear along a row: step it.
     const double stepX = c * k, stepY = -s * k;
-    const int rw = r.w, rh = r.h;
-    const float* img = r.rgba.data();
+    const int rw = r.w, rh = r.h, pw = rw + 2;
+    const float* img = r.padded.data();
+    const float T[4] = {tr * ta, tg * ta, tb * ta, ta};
     for (int j = y0; j < y1; ++j) {
         const double dy = j + 0.5 - cy, dx0 = x0 + 0.5 - cx;
-        double sx = (c * dx0 + s * dy) * k + r.originX - 0.5;
-        double sy = (-s * dx0 + c * dy) * k + r.originY - 0.5;
+        // Shifted one pixel in, to the padded image, so every sample that touches it is positive.
+        double sx = (c * dx0 + s * dy) * k + r.originX + 0.5;
+        double sy = (-s * dx0 + c * dy) * k + r.originY + 0.5;
         // Only the stretch of the row whose samples can land inside the image (one pixel spare
         // at each end; the test in the loop stays the exact one).
         double t0 = 0, t1 = x1 - x0;
         auto within = [&](double v, double step, double hi) {
             if (std::abs(step) < 1e-12) {
-                if (!(v > -1 && v < hi)) t1 = t0;
+                if (!(v > 0 && v < hi)) t1 = t0;
                 return;
             }
-            double a = (-1 - v) / step, b = (hi - v) / step;
+            double a = -v / step, b = (hi - v) / step;
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, std::floor(a) - 1);
             t1 = std::min(t1, std::ceil(b) + 1);
         };
-        within(sx, stepX, rw);
-        within(sy, stepY, rh);
+        within(sx, stepX, rw + 1);
+        within(sy, stepY, rh + 1);
         if (t0 >= t1) continue;
         const int first = x0 + static_cast<int>(t0), last = x0 + static_cast<int>(t1);
         sx += stepX * t0;
         sy += stepY * t0;
         float* d = &_acc[(static_cast<std::size_t>(j) * W + first) * 4];
         for (int i = first; i < last; ++i, sx += stepX, sy += stepY, d += 4) {
-            if (sx <= -1 || sy <= -1 || sx >= rw || sy >= rh) continue;
-            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (!(sx > 0 && sy > 0 && sx < rw + 1 && sy < rh + 1)) continue;
+            const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);  // floors: both positive
             const float fx = static_cast<float>(sx - ix), fy = static_cast<float>(sy - iy);
-            const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-            float px[4] = {0, 0, 0, 0};
-            auto add = [&](int x, int y, float wgt) {
-                if (x < 0 || y < 0 || x >= rw || y >= rh || wgt <= 0) return;
-                const float* q = &img[(static_cast<std::size_t>(y) * rw + x) * 4];
-                px[0] += q[0] * wgt;
-                px[1] += q[1] * wgt;
-                px[2] += q[2] * wgt;
-                px[3] += q[3] * wgt;
-            };
-            add(ix, iy, w00);
-            add(ix + 1, iy, w10);
-            add(ix, iy + 1, w01);
-            add(ix + 1, iy + 1, w11);
+            const float* q0 = &img[(static_cast<std::size_t>(iy) * pw + ix) * 4];
+            const float* q1 = q0 + static_cast<std::size_t>(pw) * 4;
+            float px[4];
+            for (int ch = 0; ch < 4; ++ch)
+                px[ch] = (q0[ch] + (q0[4 + ch] - q0[ch]) * fx) * (1 - fy) + (q1[ch] + (q1[4 + ch] - q1[ch]) * fx) * fy;
             if (px[3] <= 0) continue;
-            const float sa = px[3] * ta, keep = 1 - sa;
-            d[0] = px[0] * tr * ta + d[0] * keep;
-            d[1] = px[1] * tg * ta + d[1] * keep;
-            d[2] = px[2] * tb * ta + d[2] * keep;
-            d[3] = sa + d[3] * keep;
+            const float keep = 1 - px[3] * ta;
+            for (int ch = 0; ch < 4; ++ch) d[ch] = px[ch] * T[ch] + d[ch] * keep;
         }
     }
 }
