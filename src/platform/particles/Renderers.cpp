@@ -23,6 +23,16 @@ bool finite(const Particle& p) {
            std::isfinite(p.alpha);
 }
 
+// One pixel's four premultiplied channels as one value, so each sum is one instruction.
+typedef float V4 __attribute__((vector_size(16)));
+V4 load(const float* p) {
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+V4 lerp(V4 a, V4 b, float t) { return a + (b - a) * t; }
+
 double shownAlpha(const Particle& p) { return std::clamp(p.alpha, 0.0, 1.0) * ((p.color >> 24) & 0xFF) / 255.0; }
 }  // namespace
 
@@ -193,7 +203,7 @@ void BitmapRenderer::drawParticle(const Particle& p) {
     const double stepX = c * k, stepY = -s * k;
     const int rw = r.w, rh = r.h, pw = rw + 2;
     const float* img = r.padded.data();
-    const float T[4] = {tr * ta, tg * ta, tb * ta, ta};
+    const V4 tint = {tr * ta, tg * ta, tb * ta, ta};
     for (int j = y0; j < y1; ++j) {
         const double dy = j + 0.5 - cy, dx0 = x0 + 0.5 - cx;
         // Shifted one pixel in, to the padded image, so every sample that touches it is positive.
@@ -225,12 +235,10 @@ void BitmapRenderer::drawParticle(const Particle& p) {
             const float fx = static_cast<float>(sx - ix), fy = static_cast<float>(sy - iy);
             const float* q0 = &img[(static_cast<std::size_t>(iy) * pw + ix) * 4];
             const float* q1 = q0 + static_cast<std::size_t>(pw) * 4;
-            float px[4];
-            for (int ch = 0; ch < 4; ++ch)
-                px[ch] = (q0[ch] + (q0[4 + ch] - q0[ch]) * fx) * (1 - fy) + (q1[ch] + (q1[4 + ch] - q1[ch]) * fx) * fy;
-            if (px[3] <= 0) continue;
-            const float keep = 1 - px[3] * ta;
-            for (int ch = 0; ch < 4; ++ch) d[ch] = px[ch] * T[ch] + d[ch] * keep;
+            const V4 top = lerp(load(q0), load(q0 + 4), fx), bottom = lerp(load(q1), load(q1 + 4), fx);
+            const V4 px = lerp(top, bottom, fy);
+            // A clear sample keeps the pixel as it was (keep is 1): no test needed.
+            store(d, px * tint + load(d) * (1 - px[3] * ta));
         }
     }
 }
