@@ -114,10 +114,58 @@ std::string fontPath(bool bold) {
     return std::string("/usr/share/fonts/truetype/liberation2/") + file;
 }
 
+namespace {
+// The byte of a 32-bit pixel that holds the channel of `mask`.
+int byteOf(Uint32 mask) {
+    int shift = 0;
+    while (shift < 32 && !((mask >> shift) & 1)) ++shift;
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    return 3 - shift / 8;
+#else
+    return shift / 8;
+#endif
+}
+
+struct Layout {
+    int r = 0, g = 1, b = 2, a = 3;  // bytes of the channels
+    bool hasAlpha = true;
+};
+
+Layout layoutOf(Uint32 format) {
+    int bpp = 0;
+    Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am);
+    Layout l;
+    l.r = byteOf(rm);
+    l.g = byteOf(gm);
+    l.b = byteOf(bm);
+    l.hasAlpha = am != 0;
+    l.a = am ? byteOf(am) : 6 - l.r - l.g - l.b;  // the spare byte
+    return l;
+}
+}  // namespace
+
 RenderContext::RenderContext(SDL_Renderer* r) : _r(r) {
     if (!TTF_WasInit()) TTF_Init();
     SDL_RendererInfo info;
     if (r && SDL_GetRendererInfo(r, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Software on a window: pictures are kept in the window's own channel order, so SDL copies
+    // opaque ones with a plain memory copy and blends the rest on its fast path, with no
+    // per-pixel reordering (X11 gives XRGB, so RGBA pictures paid a swizzle on every copy).
+    _format = _opaqueFormat = SDL_PIXELFORMAT_RGBA32;
+    SDL_Window* win = r && _software ? SDL_RenderGetWindow(r) : nullptr;
+    SDL_Surface* ws = win ? SDL_GetWindowSurface(win) : nullptr;
+    if (ws && (ws->format->format == SDL_PIXELFORMAT_RGB888 || ws->format->format == SDL_PIXELFORMAT_ARGB8888)) {
+        _format = SDL_PIXELFORMAT_ARGB8888;
+        _opaqueFormat = ws->format->format;
+    } else if (ws && (ws->format->format == SDL_PIXELFORMAT_BGR888 || ws->format->format == SDL_PIXELFORMAT_ABGR8888)) {
+        _format = SDL_PIXELFORMAT_ABGR8888;
+        _opaqueFormat = ws->format->format;
+    }
+}
+
+bool RenderContext::ownFormat(std::uint32_t f) const {
+    return f == SDL_PIXELFORMAT_RGBA32 || f == _format || f == _opaqueFormat;
 }
 
 RenderContext::~RenderContext() {
@@ -129,30 +177,33 @@ RenderContext::~RenderContext() {
         for (auto& [hk, halo] : v.halos) SDL_DestroyTexture(halo.tex);
     }
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
-    if (_scratch) SDL_DestroyTexture(_scratch);
+    for (auto& [f, sc] : _scratch) SDL_DestroyTexture(sc.tex);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
 SDL_Texture* RenderContext::textureFrom(SDL_Surface* s) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, _format, 0);
     if (!rgba) return SDL_CreateTextureFromSurface(_r, s);
-    SDL_Texture* tex = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, readableAccess(), rgba->w, rgba->h);
-    if (tex) {
-        std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * rgba->h);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(px.data() + static_cast<std::size_t>(y) * rgba->w,
-                        static_cast<const Uint8*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                        static_cast<std::size_t>(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        SDL_UpdateTexture(tex, nullptr, px.data(), rgba->w * 4);
-        stamp(tex);
-        // Opaque pictures are copied without blending, which costs far less on every renderer.
-        _opaque[tex] = std::all_of(px.begin(), px.end(), [](std::uint32_t p) {
-            return reinterpret_cast<const Uint8*>(&p)[3] == 255;
-        });
-    }
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(rgba->w) * rgba->h);
+    const int w = rgba->w, h = rgba->h;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + static_cast<std::size_t>(y) * w,
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(w) * 4);
+    SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    // Opaque pictures are copied without blending, which costs far less on every renderer.
+    const int ab = layoutOf(_format).a;
+    const bool opaque =
+        std::all_of(px.begin(), px.end(), [ab](std::uint32_t p) { return reinterpret_cast<const Uint8*>(&p)[ab] == 255; });
+    // Kept in the target's very format (the same bytes, its spare byte unused): copied as memory.
+    SDL_Texture* tex = SDL_CreateTexture(_r, opaque ? _opaqueFormat : _format, readableAccess(), w, h);
+    if (tex) {
+        SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+        stamp(tex);
+        _opaque[tex] = opaque;
+    }
     return tex;
 }
 
@@ -179,8 +230,11 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
     int w = 0, h = 0, access = 0;
     Uint32 format = 0;
     if (!_software || SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        format != SDL_PIXELFORMAT_RGBA32)
+        !ownFormat(format))
         return nullptr;
+    // An opaque picture's spare byte becomes its alpha: its faded copy is in the same order.
+    const Layout l = layoutOf(format);
+    const Uint32 fadedFormat = l.hasAlpha ? format : _format;
     // SDL's software renderer locks a texture by handing out its own surface: the pixels are the
     // picture's, so no copy of them is kept aside.
     void* src = nullptr;
@@ -193,9 +247,9 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
     SDL_UnlockTexture(tex);
     for (auto& p : px) {
         auto* c = reinterpret_cast<Uint8*>(&p);
-        c[3] = static_cast<Uint8>((c[3] * alpha + 127) / 255);
+        c[l.a] = static_cast<Uint8>(((l.hasAlpha ? c[l.a] : 255) * alpha + 127) / 255);
     }
-    SDL_Texture* f = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* f = SDL_CreateTexture(_r, fadedFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!f) return nullptr;
     SDL_UpdateTexture(f, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(f, SDL_BLENDMODE_BLEND);
@@ -269,6 +323,12 @@ void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, 
             return;
         }
     }
+    if (_software) {
+        std::vector<Point> w(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i) w[i] = m.apply(pts[i]);
+        fillSpans(w.data(), w.size(), c);
+        return;
+    }
     std::vector<SDL_Vertex> v;
     v.reserve(pts.size());
     for (auto& p : pts) v.push_back(SDL_Vertex{fp(m.apply(p)), c, SDL_FPoint{0, 0}});
@@ -308,16 +368,80 @@ void RenderContext::strokePolyline(const std::vector<Point>& pts, const Matrix& 
         double nx = -dy / len * half, ny = dx / len * half;
         // Extend a little along the segment so joints close.
         double ex = dx / len * half * 0.5, ey = dy / len * half * 0.5;
+        Point q[4] = {{a.x + nx - ex, a.y + ny - ey}, {a.x - nx - ex, a.y - ny - ey}, {b.x - nx + ex, b.y - ny + ey},
+                      {b.x + nx + ex, b.y + ny + ey}};
+        if (_software) {
+            fillSpans(q, 4, c);
+            continue;
+        }
         int base = static_cast<int>(v.size());
-        v.push_back({fp({a.x + nx - ex, a.y + ny - ey}), c, {0, 0}});
-        v.push_back({fp({a.x - nx - ex, a.y - ny - ey}), c, {0, 0}});
-        v.push_back({fp({b.x - nx + ex, b.y - ny + ey}), c, {0, 0}});
-        v.push_back({fp({b.x + nx + ex, b.y + ny + ey}), c, {0, 0}});
+        for (const Point& p : q) v.push_back({fp(p), c, {0, 0}});
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
     if (v.empty()) return;
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+SDL_Rect RenderContext::drawArea() const {
+    int ow = 0, oh = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(_r)) SDL_QueryTexture(target, nullptr, nullptr, &ow, &oh);
+    else SDL_GetRendererOutputSize(_r, &ow, &oh);
+    SDL_Rect area{0, 0, ow, oh};
+    if (SDL_RenderIsClipEnabled(_r)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_r, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) area = SDL_Rect{0, 0, 0, 0};
+    }
+    return area;
+}
+
+void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
+    // The pixels whose centres lie inside the outline (even-odd), as one run of rectangles: the
+    // software renderer fills rectangles fast, where a blended triangle costs it a surface of
+    // its own and a blit.
+    double top = 1e9, bottom = -1e9;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return;
+        top = std::min(top, pts[i].y);
+        bottom = std::max(bottom, pts[i].y);
+    }
+    const SDL_Rect area = drawArea();
+    if (area.w <= 0 || area.h <= 0) return;
+    int y0 = std::max(area.y, static_cast<int>(std::clamp(std::ceil(top - 0.5), -1e7, 1e7)));
+    int y1 = std::min(area.y + area.h, static_cast<int>(std::clamp(std::ceil(bottom - 0.5), -1e7, 1e7)));
+    std::vector<SDL_Rect>& rects = _spans;
+    rects.clear();
+    std::vector<double>& xs = _crossings;
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        xs.clear();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Point& a = pts[j];
+            const Point& b = pts[i];
+            if ((a.y <= yc) != (b.y <= yc)) xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        const std::size_t before = rects.size();
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+            int x0 = std::max(area.x, static_cast<int>(std::clamp(std::ceil(xs[k] - 0.5), -1e7, 1e7)));
+            int x1 = std::min(area.x + area.w, static_cast<int>(std::clamp(std::ceil(xs[k + 1] - 0.5), -1e7, 1e7)));
+            if (x0 < x1) rects.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+        }
+        // A row with the one span of the row above makes that rectangle taller.
+        if (rects.size() == before + 1 && before > 0) {
+            SDL_Rect& up = rects[before - 1];
+            const SDL_Rect& now = rects[before];
+            if (up.x == now.x && up.w == now.w && up.y + up.h == y && (before < 2 || rects[before - 2].y != up.y)) {
+                ++up.h;
+                rects.pop_back();
+            }
+        }
+    }
+    if (rects.empty()) return;
+    SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(_r, rects.data(), static_cast<int>(rects.size()));
 }
 
 Matrix RenderContext::straightened(const Matrix& m, const Rect& d) const {
@@ -398,8 +522,11 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     int tw = 0, th = 0, access = 0;
     Uint32 format = 0;
     if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-        format != SDL_PIXELFORMAT_RGBA32 || tw <= 0 || th <= 0 || d.w <= 0 || d.h <= 0)
+        !ownFormat(format) || tw <= 0 || th <= 0 || d.w <= 0 || d.h <= 0)
         return false;
+    // Sampled into a scratch of the picture's own order; an opaque one's spare byte is set.
+    const Layout l = layoutOf(format);
+    const Uint32 scratchFormat = l.hasAlpha ? format : _format;
     // Texel space to the target, and back.
     const Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
     const Matrix inv = a.inverted();
@@ -407,15 +534,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
 
     // The pixels the turned rectangle can touch, within the clip and the target.
     Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(a);
-    int ow = 0, oh = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(_r)) SDL_QueryTexture(target, nullptr, nullptr, &ow, &oh);
-    else SDL_GetRendererOutputSize(_r, &ow, &oh);
-    SDL_Rect area{0, 0, ow, oh};
-    if (SDL_RenderIsClipEnabled(_r)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(_r, &clip);
-        if (!SDL_IntersectRect(&area, &clip, &area)) return true;
-    }
+    const SDL_Rect area = drawArea();
     auto clampI = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7)); };
     int x0 = std::max(area.x, clampI(std::floor(box.x))), y0 = std::max(area.y, clampI(std::floor(box.y)));
     int x1 = std::min(area.x + area.w, clampI(std::ceil(box.x + box.w)));
@@ -423,16 +542,15 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     if (x0 >= x1 || y0 >= y1) return true;
     const int bw = x1 - x0, bh = y1 - y0;
 
-    if (!_scratch || _scratchW < bw || _scratchH < bh) {
+    Scratch& sc = _scratch[scratchFormat];
+    if (!sc.tex || sc.w < bw || sc.h < bh) {
         // Grown in steps, so a picture that turns and grows seldom remakes it.
-        int w = std::max(_scratchW, (bw + 63) / 64 * 64), h = std::max(_scratchH, (bh + 63) / 64 * 64);
-        SDL_Texture* s = SDL_CreateTexture(_r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        int w = std::max(sc.w, (bw + 63) / 64 * 64), h = std::max(sc.h, (bh + 63) / 64 * 64);
+        SDL_Texture* s = SDL_CreateTexture(_r, scratchFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!s) return false;
-        if (_scratch) SDL_DestroyTexture(_scratch);
-        _scratch = s;
-        _scratchW = w;
-        _scratchH = h;
-        SDL_SetTextureBlendMode(_scratch, SDL_BLENDMODE_BLEND);
+        if (sc.tex) SDL_DestroyTexture(sc.tex);
+        sc = Scratch{s, w, h};
+        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
     }
     void* srcPixels = nullptr;
     int srcPitch = 0;
@@ -440,16 +558,26 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     SDL_Rect part{0, 0, bw, bh};
     void* dstPixels = nullptr;
     int dstPitch = 0;
-    if (SDL_LockTexture(_scratch, &part, &dstPixels, &dstPitch) != 0) {
+    if (SDL_LockTexture(sc.tex, &part, &dstPixels, &dstPitch) != 0) {
         SDL_UnlockTexture(tex);
         return false;
     }
+    Tint tint;
+    tint.mod[l.r] = c.r;
+    tint.mod[l.g] = c.g;
+    tint.mod[l.b] = c.b;
+    tint.mod[l.a] = c.a;
+    if (!l.hasAlpha) {
+        std::uint8_t spare[4] = {0, 0, 0, 0};
+        spare[l.a] = 255;
+        std::memcpy(&tint.fill, spare, 4);
+    }
     sampleTurned(static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, inv, x0, y0, bw, bh,
-                 static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, c.r, c.g, c.b, c.a);
-    SDL_UnlockTexture(_scratch);
+                 static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
+    SDL_UnlockTexture(sc.tex);
     SDL_UnlockTexture(tex);
     SDL_Rect to{x0, y0, bw, bh};
-    SDL_RenderCopy(_r, _scratch, &part, &to);
+    SDL_RenderCopy(_r, sc.tex, &part, &to);
     return true;
 }
 

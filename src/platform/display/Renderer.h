@@ -117,8 +117,19 @@ private:
     // Software: a turned texture sampled onto a scratch texture and copied upright, since SDL
     // fills turned triangles pixel by pixel through its slowest blender. False: not drawn.
     bool drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m, SDL_Color c);
-    SDL_Texture* _scratch = nullptr;
-    int _scratchW = 0, _scratchH = 0;
+    // Software: the pixels whose centres lie inside the outline (even-odd), filled as rectangles.
+    void fillSpans(const Point* pts, std::size_t n, SDL_Color c);
+    std::vector<SDL_Rect> _spans;
+    std::vector<double> _crossings;
+    SDL_Rect drawArea() const;  // the target's pixels within the clip
+    struct Scratch {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+    };
+    std::map<std::uint32_t, Scratch> _scratch;  // by pixel format
+    // Software: the format of pictures with see-through pixels, and of opaque ones.
+    std::uint32_t _format = 0, _opaqueFormat = 0;
+    bool ownFormat(std::uint32_t f) const;  // one the textures are made in
     void destroyTexture(SDL_Texture* tex);
 
     SDL_Renderer* _r;
@@ -192,12 +203,16 @@ private:
 
 std::string fontPath(bool bold);
 
-// Nearest samples of an RGBA picture (w x h, `pitch` pixels a row) at the centres of the target
+// What a turned sample's bytes are scaled by (255: kept), and bits set in every sample taken.
+struct Tint {
+    std::uint8_t mod[4] = {255, 255, 255, 255};
+    std::uint32_t fill = 0;
+};
+// Nearest samples of a 32-bit picture (w x h, `pitch` pixels a row) at the centres of the target
 // pixels x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space; a pixel whose sample falls
-// outside the picture is clear. Colour and alpha are scaled by r, g, b, a (255: kept).
+// outside the picture is clear (all zero).
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
-                  int bh, std::uint32_t* dst, int dstPitch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                  std::uint8_t a);
+                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint);
 
 // The pixels (within stage) whose draws differ between two frames' notes, as a few rectangles;
 // false when so much changed that drawing everything is as cheap.

@@ -8,14 +8,15 @@
 namespace pf {
 
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
-                  int bh, std::uint32_t* dst, int dstPitch, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                  std::uint8_t a) {
+                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint) {
     // Texel coordinates in 16.16 fixed point, stepped along each row.
     constexpr double ONE = 65536.0;
     const auto du = static_cast<std::int64_t>(std::llround(toTexel.a * ONE));
     const auto dv = static_cast<std::int64_t>(std::llround(toTexel.b * ONE));
     const std::int64_t uMax = static_cast<std::int64_t>(w) << 16, vMax = static_cast<std::int64_t>(h) << 16;
-    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    const std::uint8_t* mod = tint.mod;
+    const std::uint32_t fill = tint.fill;
+    const bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
     for (int row = 0; row < bh; ++row) {
         std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(row) * dstPitch;
         const double cx = x0 + 0.5, cy = y0 + row + 0.5;
@@ -50,17 +51,13 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
         std::int64_t u = u0 + du * xs, v = v0 + dv * xs;
         if (plain) {
             for (int x = xs; x < xe; ++x, u += du, v += dv)
-                out[x] = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+                out[x] = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)] | fill;
         } else {
             for (int x = xs; x < xe; ++x, u += du, v += dv) {
-                std::uint32_t p = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
-                // RGBA32 is red, green, blue, alpha in byte order.
+                std::uint32_t p = src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)] | fill;
                 std::uint8_t px[4];
                 std::memcpy(px, &p, 4);
-                px[0] = static_cast<std::uint8_t>(px[0] * r / 255);
-                px[1] = static_cast<std::uint8_t>(px[1] * g / 255);
-                px[2] = static_cast<std::uint8_t>(px[2] * b / 255);
-                px[3] = static_cast<std::uint8_t>(px[3] * a / 255);
+                for (int k = 0; k < 4; ++k) px[k] = static_cast<std::uint8_t>(px[k] * mod[k] / 255);
                 std::memcpy(&out[x], px, 4);
             }
         }

@@ -48,7 +48,9 @@ TEST(TurnedPictures, EveryPixelTakesTheTexelUnderItsCentre) {
         const pf::Matrix inv = t.toTarget.inverted();
         for (std::uint8_t mod : {std::uint8_t{255}, std::uint8_t{128}}) {
             std::vector<std::uint32_t> out(bw * bh, 0xDEADBEEF);
-            pf::sampleTurned(pic.data(), w, w, h, inv, x0, y0, bw, bh, out.data(), bw, 255, mod, 255, mod);
+            pf::Tint tint;
+            tint.mod[1] = tint.mod[3] = mod;
+            pf::sampleTurned(pic.data(), w, w, h, inv, x0, y0, bw, bh, out.data(), bw, tint);
             int drawn = 0;
             for (int y = 0; y < bh; ++y)
                 for (int x = 0; x < bw; ++x) {
