@@ -830,6 +830,66 @@ std::vector<std::uint32_t> straightOf(const std::vector<float>& px) {
     }
     return raw;
 }
+
+// A colour matrix that neither reads nor changes alpha: each straight colour maps on its own, so
+// it can be applied to a glow's colour as well as to every pixel the glow tints.
+bool colourOnly(const Filter& f) {
+    auto* cm = std::get_if<ColorMatrixFilter>(&f);
+    if (!cm) return false;
+    const auto& M = cm->m;
+    return M[3] == 0 && M[8] == 0 && M[13] == 0 && M[15] == 0 && M[16] == 0 && M[17] == 0 && M[18] == 1 && M[19] == 0;
+}
+
+// Whether a filter moves pixels (reaches beyond the content); an inner glow draws nothing here.
+bool spreads(const Filter& f) {
+    if (auto* g = std::get_if<GlowFilter>(&f)) return !g->inner;
+    return !std::holds_alternative<ColorMatrixFilter>(f);
+}
+
+using Matrices = std::vector<std::array<float, 20>>;
+Matrices matricesOf(const std::vector<Filter>& fs) {
+    Matrices ms;
+    for (auto& f : fs)
+        if (auto* cm = std::get_if<ColorMatrixFilter>(&f)) {
+            std::array<float, 20> m{};
+            for (int i = 0; i < 20; ++i) m[static_cast<std::size_t>(i)] = static_cast<float>(cm->m[static_cast<std::size_t>(i)]);
+            ms.push_back(m);
+        }
+    return ms;
+}
+
+// One straight pixel (0..255 each) through the matrices in turn, clamped after each; false once
+// its alpha is gone.
+inline bool throughMatrices(const Matrices& ms, float v[4]) {
+    for (auto& M : ms) {
+        float o[4];
+        for (int row = 0; row < 4; ++row)
+            o[row] = std::clamp(M[row * 5] * v[0] + M[row * 5 + 1] * v[1] + M[row * 5 + 2] * v[2] + M[row * 5 + 3] * v[3] +
+                                    M[row * 5 + 4],
+                                0.f, 255.f);
+        if (o[3] <= 0) return false;
+        std::copy(o, o + 4, v);
+    }
+    return true;
+}
+
+// Colour matrices move no pixel, so they work on the content box alone, from the premultiplied
+// bytes read back to the straight bytes the blend takes; `cover` gets each pixel's alpha (0..1).
+std::vector<std::uint32_t> matricesOn(const std::vector<std::uint32_t>& raw, const Matrices& ms, std::vector<float>* cover) {
+    std::vector<std::uint32_t> out(raw.size(), 0);
+    if (cover) cover->assign(raw.size(), 0.f);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        auto* c = reinterpret_cast<const Uint8*>(&raw[i]);
+        if (c[3] == 0) continue;
+        const float un = 255.f / c[3];
+        float v[4] = {c[0] * un, c[1] * un, c[2] * un, static_cast<float>(c[3])};
+        if (!throughMatrices(ms, v)) continue;
+        auto* o = reinterpret_cast<Uint8*>(&out[i]);
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<Uint8>(std::min(v[k], 255.f) + 0.5f);
+        if (cover) (*cover)[i] = v[3] / 255.f;
+    }
+    return out;
+}
 }  // namespace
 
 SDL_Texture* RenderContext::uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h) {
@@ -906,16 +966,28 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     contentSig = contentSig * 1315423911u ^ std::hash<double>{}(s) ^ (static_cast<std::size_t>(cbx) << 20) ^
                  (static_cast<std::size_t>(cby) << 40);
 
-    // A closing outer glow is drawn from a halo of its own; the filters before it make the base.
+    // A closing outer glow (colour-only matrices may follow it) is drawn from a halo of its own;
+    // the other filters make the base, and the matrices after the glow tint its colour too.
     const auto& filters = obj.filters();
     const GlowFilter* glow = nullptr;
-    if (!filters.empty())
-        if (auto* g = std::get_if<GlowFilter>(&filters.back()); g && !g->inner) glow = g;
-    const std::size_t nBase = filters.size() - (glow ? 1 : 0);
-    std::size_t baseSig =
-        (contentSig ^ (filterHash(std::vector<Filter>(filters.begin(), filters.begin() + static_cast<long>(nBase))) * 31)) *
-            1099511628211ULL ^
-        static_cast<std::size_t>(padQ);
+    std::size_t glowAt = filters.size();
+    {
+        std::size_t i = filters.size();
+        while (i > 0 && colourOnly(filters[i - 1])) --i;
+        if (i > 0)
+            if (auto* g = std::get_if<GlowFilter>(&filters[i - 1]); g && !g->inner) {
+                glow = g;
+                glowAt = i - 1;
+            }
+    }
+    std::vector<Filter> baseFilters;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        if (i != glowAt) baseFilters.push_back(filters[i]);
+    // A base of colour matrices alone is baked on the content box; anything that moves pixels on
+    // the padded canvas.
+    const bool padded = std::any_of(baseFilters.begin(), baseFilters.end(), spreads);
+    std::size_t baseSig = (contentSig ^ (filterHash(baseFilters) * 31)) * 1099511628211ULL ^
+                          static_cast<std::size_t>(padded ? padQ : -1);
     if (baseSig == 0) baseSig = 1;
 
     e.lastUse = _frame;
@@ -952,34 +1024,57 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         e.baseSig = 0;
     }
     if (e.baseSig != baseSig || !e.tex) {
-        std::vector<float> px = premultipliedOf(e.content, cw, ch, w, h, padQ);
-        applyFilters(px, w, h, filters.data(), filters.data() + nBase, s);
-        e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
-        for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
-        e.tex = uploadRgba(e.tex, straightOf(px), w, h);
+        if (padded) {
+            std::vector<float> px = premultipliedOf(e.content, cw, ch, w, h, padQ);
+            applyFilters(px, w, h, baseFilters.data(), baseFilters.data() + baseFilters.size(), s);
+            e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
+            for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
+            e.tex = uploadRgba(e.tex, straightOf(px), w, h);
+            e.bx = bx;
+            e.by = by;
+            e.w = w;
+            e.h = h;
+        } else {
+            e.tex = uploadRgba(e.tex, matricesOn(e.content, matricesOf(baseFilters), glow ? &e.baseAlpha : nullptr), cw, ch);
+            if (!glow) e.baseAlpha.clear();
+            e.bx = cbx;
+            e.by = cby;
+            e.w = cw;
+            e.h = ch;
+        }
         e.baseSig = baseSig;
-        e.w = w;
-        e.h = h;
     }
-    Rect dst{bx / s, by / s, w / s, h / s};
-    if (glow && glow->alpha > 0 && glow->strength > 0) {
+    if (glow && glow->alpha > 0 && glow->strength > 0 && toColor(0, alpha * std::min(1.0, glow->alpha)).a > 0) {
         // The halo depends on the blur radius the box blur uses, the strength and the colour;
         // the glow's alpha only scales it, so it is drawn, not baked.
+        std::uint32_t rgb = glow->color & 0xFFFFFF;
+        if (glowAt + 1 < filters.size()) {
+            float v[4] = {static_cast<float>((rgb >> 16) & 0xFF), static_cast<float>((rgb >> 8) & 0xFF),
+                          static_cast<float>(rgb & 0xFF), 255.f};
+            throughMatrices(matricesOf(std::vector<Filter>(filters.begin() + static_cast<long>(glowAt) + 1, filters.end())), v);
+            auto byte = [](float x) { return static_cast<std::uint32_t>(std::min(x, 255.f) + 0.5f); };
+            rgb = byte(v[0]) << 16 | byte(v[1]) << 8 | byte(v[2]);
+        }
         int rx = static_cast<int>(glow->blurX * s) / 2, ry = static_cast<int>(glow->blurY * s) / 2;
-        auto key = std::make_tuple(baseSig, rx, ry, glow->strength, glow->color);
+        auto key = std::make_tuple(baseSig * 31 + static_cast<std::size_t>(padQ), rx, ry, glow->strength, rgb);
         auto& halo = e.halos[key];
-        if (!halo.tex) {
-            std::vector<float> a = e.baseAlpha;
+        if (!halo.tex && e.baseAlpha.size() == static_cast<std::size_t>(e.w) * e.h) {
+            // The base's coverage on the padded canvas.
+            std::vector<float> under(static_cast<std::size_t>(w) * h, 0.f);
+            for (int y = 0; y < e.h; ++y)
+                std::copy_n(e.baseAlpha.begin() + static_cast<long>(y) * e.w, e.w,
+                            under.begin() + (static_cast<long>(y + e.by - by) * w + (e.bx - bx)));
+            std::vector<float> a = under;
             boxBlur(a, w, h, 1, rx * 2, ry * 2);
             std::vector<std::uint32_t> raw(a.size());
             auto strength = static_cast<float>(glow->strength);
             for (std::size_t i = 0; i < a.size(); ++i) {
                 // Under the base as the glow lies under the image: only where the base lets it through.
-                float ga = std::min(1.f, a[i] * strength) * (1 - e.baseAlpha[i]);
+                float ga = std::min(1.f, a[i] * strength) * (1 - under[i]);
                 auto* c = reinterpret_cast<Uint8*>(&raw[i]);
-                c[0] = static_cast<Uint8>((glow->color >> 16) & 0xFF);
-                c[1] = static_cast<Uint8>((glow->color >> 8) & 0xFF);
-                c[2] = static_cast<Uint8>(glow->color & 0xFF);
+                c[0] = static_cast<Uint8>((rgb >> 16) & 0xFF);
+                c[1] = static_cast<Uint8>((rgb >> 8) & 0xFF);
+                c[2] = static_cast<Uint8>(rgb & 0xFF);
                 c[3] = static_cast<Uint8>(ga * 255.f + 0.5f);
             }
             halo.tex = uploadRgba(nullptr, raw, w, h);
@@ -987,10 +1082,10 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         }
         halo.lastUse = _frame;
         markExact(halo.tex, exact);
-        drawTexture(halo.tex, dst, shown, alpha * std::min(1.0, glow->alpha));
+        drawTexture(halo.tex, Rect{bx / s, by / s, w / s, h / s}, shown, alpha * std::min(1.0, glow->alpha));
     }
     markExact(e.tex, exact);
-    drawTexture(e.tex, dst, shown, alpha);
+    drawTexture(e.tex, Rect{e.bx / s, e.by / s, e.w / s, e.h / s}, shown, alpha);
 }
 
 void RenderContext::endFrame() {

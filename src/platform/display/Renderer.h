@@ -157,16 +157,18 @@ private:
     };
     std::map<std::tuple<std::string, int, bool, std::uint32_t>, TextTex> _texts;
     std::map<std::pair<int, bool>, TTF_Font*> _fonts;
-    // A filtered object: its content read back once, the filters before a closing outer glow
-    // applied on the CPU, and the glow's halo baked per blur radius (the glow's alpha is drawn,
-    // not baked), so a pulsing glow costs no read-back and no new texture once its halos exist.
+    // A filtered object: its content read back once, the filters but a closing outer glow applied
+    // on the CPU (colour matrices alone on the content box, others on the padded canvas), and the
+    // glow's halo baked per blur radius (the glow's alpha is drawn, not baked), so a pulsing glow
+    // costs no read-back and no new texture once its halos exist.
     struct FilterTex {
         SDL_Texture* tex = nullptr;
         std::size_t contentSig = 0, baseSig = 0;
         double shownScale = 0;  // the upright scale it was last shown at (0: turned)
-        int cw = 0, ch = 0, w = 0, h = 0;
+        int cw = 0, ch = 0;
+        int bx = 0, by = 0, w = 0, h = 0;    // the base's box in bake pixels
         std::vector<std::uint32_t> content;  // RGBA of the unfiltered content
-        std::vector<float> baseAlpha;        // coverage of the filtered base, for halos
+        std::vector<float> baseAlpha;        // coverage of the filtered base (its box), for halos
         struct Halo {
             SDL_Texture* tex = nullptr;
             std::uint64_t lastUse = 0;

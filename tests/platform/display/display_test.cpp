@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/display/Bitmap.h"
@@ -218,6 +221,133 @@ TEST_F(DisplayTest, RendersPicturesTextAndFiltersIntoTheFrame) {
     EXPECT_GT(dark, 200);  // the text was drawn
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
+}
+
+namespace {
+// Filters done the straightforward way, on a premultiplied canvas of doubles (0..1), for the
+// renderer's bakes to be checked against.
+struct RefCanvas {
+    int w, h;
+    std::vector<std::array<double, 4>> px;
+    std::array<double, 4>& at(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+// Two passes of a box of radius r/2 along each axis; what lies off the canvas counts as clear.
+std::vector<double> refBlur(std::vector<double> a, int w, int h, int bx, int by) {
+    for (int k = 0; k < 2; ++k)
+        for (bool horiz : {true, false}) {
+            const int r = (horiz ? bx : by) / 2;
+            std::vector<double> out(a.size(), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    double sum = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        int sx = horiz ? x + d : x, sy = horiz ? y : y + d;
+                        if (sx >= 0 && sy >= 0 && sx < w && sy < h) sum += a[static_cast<std::size_t>(sy) * w + sx];
+                    }
+                    out[static_cast<std::size_t>(y) * w + x] = sum / (2 * r + 1);
+                }
+            a = out;
+        }
+    return a;
+}
+
+void refFilter(RefCanvas& c, const Filter& f) {
+    const std::size_t n = c.px.size();
+    if (auto* cm = std::get_if<ColorMatrixFilter>(&f)) {
+        for (auto& p : c.px) {
+            if (p[3] <= 0) continue;
+            double v[4] = {p[0] / p[3] * 255, p[1] / p[3] * 255, p[2] / p[3] * 255, p[3] * 255}, o[4];
+            for (int r = 0; r < 4; ++r)
+                o[r] = std::clamp(cm->m[r * 5] * v[0] + cm->m[r * 5 + 1] * v[1] + cm->m[r * 5 + 2] * v[2] +
+                                      cm->m[r * 5 + 3] * v[3] + cm->m[r * 5 + 4],
+                                  0.0, 255.0);
+            for (int k = 0; k < 3; ++k) p[k] = o[k] / 255 * o[3] / 255;
+            p[3] = o[3] / 255;
+        }
+    } else if (auto* g = std::get_if<GlowFilter>(&f)) {
+        std::vector<double> a(n);
+        for (std::size_t i = 0; i < n; ++i) a[i] = c.px[i][3];
+        a = refBlur(a, c.w, c.h, static_cast<int>(g->blurX), static_cast<int>(g->blurY));
+        for (std::size_t i = 0; i < n; ++i) {
+            double ga = std::min(1.0, a[i] * g->strength) * g->alpha, k = 1 - c.px[i][3];
+            for (int ch = 0; ch < 3; ++ch) c.px[i][ch] += ((g->color >> (16 - 8 * ch)) & 0xFF) / 255.0 * ga * k;
+            c.px[i][3] += ga * k;
+        }
+    } else if (auto* b = std::get_if<BlurFilter>(&f)) {
+        for (int ch = 0; ch < 4; ++ch) {
+            std::vector<double> a(n);
+            for (std::size_t i = 0; i < n; ++i) a[i] = c.px[i][ch];
+            a = refBlur(a, c.w, c.h, static_cast<int>(b->blurX), static_cast<int>(b->blurY));
+            for (std::size_t i = 0; i < n; ++i) c.px[i][ch] = a[i];
+        }
+    }
+}
+}  // namespace
+
+// A filtered object's bake, drawn onto a clear canvas, holds what the filters done the
+// straightforward way make, within a level or two per channel: matrices alone, matrices in a row
+// (clamped between), a glow last, a glow with matrices after it (a wrecked car's), a blur under a
+// matrix.
+TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
+    const ColorMatrixFilter dim{colormatrix::concat(colormatrix::brightness(0.8), colormatrix::saturation(0.3))};
+    const ColorMatrixFilter hot{colormatrix::brightness(1.9)};
+    const ColorMatrixFilter blueish{colormatrix::tint(0x2040FF, 0.5)};
+    const ColorMatrixFilter wreck{colormatrix::threshold(180)};
+    const GlowFilter red{.color = 0xFF3131, .alpha = 0.6, .blurX = 12, .blurY = 8, .strength = 1.5};
+    struct Case {
+        const char* what;
+        std::vector<Filter> filters;
+    };
+    const Case cases[] = {
+        {"a matrix", {dim}},
+        {"matrices in a row", {hot, blueish}},
+        {"a glow last", {blueish, red}},
+        {"a glow, then matrices", {red, wreck, dim}},
+        {"a blur under a matrix", {BlurFilter{6, 4}, dim}},
+    };
+    const std::uint32_t left = 0xE0A040, right = 0x40C0E0;
+    const int pad = 40, W = 60 + 2 * pad, H = 30 + 2 * pad;
+    auto& rc = app->renderer();
+    SDL_Renderer* r = rc.sdl();
+    for (const Case& c : cases) {
+        auto obj = std::make_shared<Sprite>();
+        obj->graphics().beginFill(left);
+        obj->graphics().drawRect(0, 0, 40, 30);
+        obj->graphics().beginFill(right);
+        obj->graphics().drawRect(40, 10, 20, 20);
+        obj->graphics().endFill();
+        obj->setFilters(c.filters);
+        SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, W, H);
+        ASSERT_NE(canvas, nullptr);
+        SDL_SetRenderTarget(r, canvas);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderClear(r);
+        rc.renderFiltered(*obj, Matrix::translate(pad, pad), 1.0);
+        std::vector<std::uint32_t> got(static_cast<std::size_t>(W) * H);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, got.data(), W * 4);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_DestroyTexture(canvas);
+
+        RefCanvas ref{W, H, {}};
+        ref.px.assign(static_cast<std::size_t>(W) * H, {0, 0, 0, 0});
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 60; ++x) {
+                if (x >= 40 && y < 10) continue;
+                std::uint32_t rgb = x < 40 ? left : right;
+                ref.at(x + pad, y + pad) = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
+            }
+        for (auto& f : c.filters) refFilter(ref, f);
+        // The canvas holds colour times alpha, as the reference does.
+        int worst = 0, wx = 0, wy = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 4; ++k) {
+                int off = std::abs(reinterpret_cast<const Uint8*>(&got[i])[k] - static_cast<int>(std::lround(ref.px[i][static_cast<std::size_t>(k)] * 255)));
+                if (off > worst) worst = off, wx = static_cast<int>(i) % W - pad, wy = static_cast<int>(i) / W - pad;
+            }
+        EXPECT_LE(worst, 2) << c.what << ": at " << wx << "," << wy << " of the object";
+    }
 }
 
 // A pulsing glow (alpha and blur tweened, as on the menu) reads its content back once, bakes each
