@@ -33,6 +33,22 @@ V4 load(const float* p) {
 void store(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
 V4 lerp(V4 a, V4 b, float t) { return a + (b - a) * t; }
 
+// One row of a soft dot's coverage: the dot's opacity at dx0 + k from its centre, blended over
+// d[k]. Smoke puffs spend most of the canvas's time here, so it is also built for wider vectors
+// where the machine has them.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void coverRow(float* d, int n, float dx0, float v, float finv, float ta) {
+    for (int k = 0; k < n; ++k) {
+        const float dx = dx0 + static_cast<float>(k);
+        const float t = v - dx * dx * finv;
+        const float u = (t + std::abs(t)) * 0.5f;  // max(t, 0) with no branch, so it vectorises
+        const float sa = u * u * ta;
+        d[k] += sa * (1 - d[k]);
+    }
+}
+
 double shownAlpha(const Particle& p) { return std::clamp(p.alpha, 0.0, 1.0) * ((p.color >> 24) & 0xFF) / 255.0; }
 }  // namespace
 
@@ -280,14 +296,7 @@ void BitmapRenderer::drawSoftDot(const Particle& p, double A) {
         const int n = x1 - x0;
         if (toCover) {
             _covered.add(x0, j, x1, j + 1);
-            float* d = &_cover[static_cast<std::size_t>(j) * W + x0];
-            for (int k = 0; k < n; ++k) {
-                const float dx = dx0 + static_cast<float>(k);
-                const float t = v - dx * dx * finv;
-                const float u = (t + std::abs(t)) * 0.5f;  // max(t, 0) with no branch, so it vectorises
-                const float sa = u * u * ta;
-                d[k] += sa * (1 - d[k]);
-            }
+            coverRow(&_cover[static_cast<std::size_t>(j) * W + x0], n, dx0, v, finv, ta);
             continue;
         }
         _drawn.add(x0, j, x1, j + 1);
