@@ -1,4 +1,5 @@
-// Turned pictures in software: sampled by our own loop and copied upright.
+// Drawing with SDL's software renderer: turned pictures sampled by our own loop, outlines filled
+// as rows, pictures kept in the target's channel order.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/Renderer.h"
+#include "platform/display/TextField.h"
 
 namespace {
 
@@ -152,6 +154,94 @@ TEST(TurnedPictures, EachDrawOfAFrameLandsWhereItsTransformPutsIt) {
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surf);
+}
+
+// Two triangles that make a square, half seen through: every pixel of the square is blended
+// once (no seam drawn twice, no gap), and a notched outline leaves its notch clear.
+TEST(SoftwareFills, OutlinesCoverEachPixelOnceByItsCentre) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        pf::RenderContext rc(r);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        const pf::Matrix id;
+        rc.fillPolygon({{10.3, 10.3}, {50.3, 10.3}, {10.3, 50.3}}, id, 0xFFFFFF, 0.5);
+        rc.fillPolygon({{50.3, 10.3}, {50.3, 50.3}, {10.3, 50.3}}, id, 0xFFFFFF, 0.5);
+        // A U: a 40 x 40 block with a 20 x 30 notch from the top.
+        rc.fillPolygon({{70, 10}, {80, 10}, {80, 40}, {100, 40}, {100, 10}, {110, 10}, {110, 50}, {70, 50}}, id,
+                       0xFF0000, 1.0);
+        SDL_RenderPresent(r);
+        auto px = [&](int x, int y) { return static_cast<Uint8*>(surf->pixels) + y * surf->pitch + x * 4; };
+        int half = 0, other = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                Uint8 v = px(x, y)[0];
+                bool inside = x + 0.5 > 10.3 && x + 0.5 < 50.3 && y + 0.5 > 10.3 && y + 0.5 < 50.3;
+                if (inside && v > 120 && v < 135) ++half;
+                else if (inside || v != 0) ++other;
+            }
+        EXPECT_EQ(half, 40 * 40);
+        EXPECT_EQ(other, 0);
+        int red = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 60; x < 120; ++x)
+                if (px(x, y)[0] == 255) ++red;
+        EXPECT_EQ(red, 40 * 40 - 20 * 30);
+        EXPECT_EQ(px(90, 20)[0], 0);  // the notch
+        EXPECT_EQ(px(75, 20)[0], 255);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+// On a window (SDL's dummy video driver gives it an XRGB surface, as X11 does) pictures are
+// kept in the window's order: text, turned text, see-through and opaque, all keep their colours.
+TEST(SoftwareFills, PicturesKeepTheirColoursOnAWindowOfAnotherChannelOrder) {
+    const char* was = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* win = SDL_CreateWindow("t", 0, 0, 300, 200, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(win, nullptr) << SDL_GetError();
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(r, nullptr) << SDL_GetError();
+    {
+        SDL_Surface* ws = SDL_GetWindowSurface(win);
+        ASSERT_NE(ws, nullptr);
+        EXPECT_NE(ws->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) << "the case this test is about";
+        pf::RenderContext rc(r);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        int tw = 0, th = 0;
+        SDL_Texture* red = rc.textTexture("██████", {.size = 40, .bold = true, .color = 0xFF0000}, 1, tw, th);
+        ASSERT_NE(red, nullptr);
+        rc.drawTexture(red, {10, 10, static_cast<double>(tw), static_cast<double>(th)}, pf::Matrix{}, 1.0);
+        rc.drawTexture(red, {-40, -20, static_cast<double>(tw), static_cast<double>(th)},
+                       pf::Matrix::translate(200, 140) * pf::Matrix::rotate(0.6), 1.0);
+        rc.fillPolygon({{200, 10}, {290, 10}, {290, 60}, {200, 60}}, pf::Matrix{}, 0x0000FF, 1.0);
+        std::vector<std::uint32_t> blue(20 * 20, rgba(0, 0, 255, 255));
+        rc.drawPixels(blue.data(), 20, 20, 1, &blue, {10, 150, 20, 20}, pf::Matrix{}, 1.0);
+        std::vector<std::uint8_t> out(300 * 200 * 4);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), 300 * 4), 0);
+        auto at = [&](int x, int y) { return &out[(y * 300 + x) * 4]; };
+        auto isRed = [&](int x, int y) { return at(x, y)[0] > 200 && at(x, y)[2] < 60; };
+        auto isBlue = [&](int x, int y) { return at(x, y)[2] > 200 && at(x, y)[0] < 60; };
+        int reds = 0, blues = 0, swapped = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                bool inRedText = (x < 190 && y < 120) || (x >= 120 && y >= 80);
+                if (isRed(x, y)) (inRedText ? reds : swapped)++;
+                if (isBlue(x, y)) (inRedText && !(x >= 200 && y < 60) ? swapped : blues)++;
+            }
+        EXPECT_GT(reds, 2000);
+        EXPECT_EQ(blues, 90 * 50 + 20 * 20);
+        EXPECT_EQ(swapped, 0);
+        EXPECT_TRUE(isBlue(20, 160));
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, was ? was : "");
 }
 
 }  // namespace
