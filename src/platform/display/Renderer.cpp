@@ -178,6 +178,7 @@ RenderContext::~RenderContext() {
     }
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
     for (auto& [f, sc] : _scratch) SDL_DestroyTexture(sc.tex);
+    for (auto& [k, t] : _turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
@@ -524,44 +525,38 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         !ownFormat(format) || tw <= 0 || th <= 0 || d.w <= 0 || d.h <= 0)
         return false;
-    // Sampled into a scratch of the picture's own order; an opaque one's spare byte is set.
+    // Sampled into a texture of the picture's own order; an opaque one's spare byte is set.
     const Layout l = layoutOf(format);
-    const Uint32 scratchFormat = l.hasAlpha ? format : _format;
-    // Texel space to the target, and back.
+    const Uint32 turnedFormat = l.hasAlpha ? format : _format;
+    // Texel space to the target.
     const Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
-    const Matrix inv = a.inverted();
-    if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return true;  // flat: covers nothing
+    if (!std::isfinite(a.a) || !std::isfinite(a.b) || !std::isfinite(a.c) || !std::isfinite(a.d) ||
+        !std::isfinite(a.tx) || !std::isfinite(a.ty))
+        return true;
 
-    // The pixels the turned rectangle can touch, within the clip and the target.
-    Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(a);
-    const SDL_Rect area = drawArea();
-    auto clampI = [](double v) { return static_cast<int>(std::clamp(v, -1e7, 1e7)); };
-    int x0 = std::max(area.x, clampI(std::floor(box.x))), y0 = std::max(area.y, clampI(std::floor(box.y)));
-    int x1 = std::min(area.x + area.w, clampI(std::ceil(box.x + box.w)));
-    int y1 = std::min(area.y + area.h, clampI(std::ceil(box.y + box.h)));
-    if (x0 >= x1 || y0 >= y1) return true;
-    const int bw = x1 - x0, bh = y1 - y0;
+    // The turn snapped to steps that move no corner by more than half a pixel, and the place to
+    // whole pixels: a picture that turns slowly, or not at all, takes the same samples frame after
+    // frame, so its turned copy is kept while it holds.
+    double reach = 0;
+    for (Point p : {Point{static_cast<double>(tw), 0}, Point{0, static_cast<double>(th)},
+                    Point{static_cast<double>(tw), static_cast<double>(th)}})
+        reach = std::max(reach, std::hypot(a.a * p.x + a.c * p.y, a.b * p.x + a.d * p.y));
+    if (reach <= 0) return true;
+    const double step = 1 / reach, turn = std::atan2(a.b, a.a);
+    const double by = std::round(turn / step) * step - turn, cs = std::cos(by), sn = std::sin(by);
+    auto fixed = [](double v) { return static_cast<std::int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * (1 << 24))); };
+    TurnKey key{tex, 0, fixed(cs * a.a - sn * a.b), fixed(sn * a.a + cs * a.b), fixed(cs * a.c - sn * a.d),
+                fixed(sn * a.c + cs * a.d), static_cast<std::uint32_t>(c.r | c.g << 8 | c.b << 16 | c.a << 24)};
+    if (auto st = _stamp.find(tex); st != _stamp.end()) key.stamp = st->second;
+    const double one = 1.0 / (1 << 24);
+    const Matrix lin{key.a * one, key.b * one, key.c * one, key.d * one, 0, 0};
+    const double px = std::round(std::clamp(a.tx, -1e7, 1e7)), py = std::round(std::clamp(a.ty, -1e7, 1e7));
+    const Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(lin);
+    const int lx = static_cast<int>(std::floor(box.x)), ly = static_cast<int>(std::floor(box.y));
+    const int lw = static_cast<int>(std::ceil(box.x + box.w)) - lx, lh = static_cast<int>(std::ceil(box.y + box.h)) - ly;
+    if (lw <= 0 || lh <= 0) return true;
+    const int X = static_cast<int>(px) + lx, Y = static_cast<int>(py) + ly;
 
-    Scratch& sc = _scratch[scratchFormat];
-    if (!sc.tex || sc.w < bw || sc.h < bh) {
-        // Grown in steps, so a picture that turns and grows seldom remakes it.
-        int w = std::max(sc.w, (bw + 63) / 64 * 64), h = std::max(sc.h, (bh + 63) / 64 * 64);
-        SDL_Texture* s = SDL_CreateTexture(_r, scratchFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!s) return false;
-        if (sc.tex) SDL_DestroyTexture(sc.tex);
-        sc = Scratch{s, w, h};
-        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
-    }
-    void* srcPixels = nullptr;
-    int srcPitch = 0;
-    if (SDL_LockTexture(tex, nullptr, &srcPixels, &srcPitch) != 0) return false;
-    SDL_Rect part{0, 0, bw, bh};
-    void* dstPixels = nullptr;
-    int dstPitch = 0;
-    if (SDL_LockTexture(sc.tex, &part, &dstPixels, &dstPitch) != 0) {
-        SDL_UnlockTexture(tex);
-        return false;
-    }
     Tint tint;
     tint.mod[l.r] = c.r;
     tint.mod[l.g] = c.g;
@@ -572,10 +567,63 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         spare[l.a] = 255;
         std::memcpy(&tint.fill, spare, 4);
     }
-    sampleTurned(static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, inv, x0, y0, bw, bh,
-                 static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
-    SDL_UnlockTexture(sc.tex);
-    SDL_UnlockTexture(tex);
+    auto sample = [&](SDL_Texture* into, const SDL_Rect& part, const Matrix& toTexel, int x0, int y0) {
+        void* srcPixels = nullptr;
+        void* dstPixels = nullptr;
+        int srcPitch = 0, dstPitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &srcPixels, &srcPitch) != 0) return false;
+        if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) {
+            SDL_UnlockTexture(tex);
+            return false;
+        }
+        sampleTurned(static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, toTexel, x0, y0, part.w,
+                     part.h, static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
+        SDL_UnlockTexture(into);
+        SDL_UnlockTexture(tex);
+        return true;
+    };
+
+    auto kept = _turned.find(key);
+    if (kept == _turned.end()) {
+        // Kept once the same turn was drawn the frame before (or earlier in this one).
+        auto [seen, fresh] = _turnSeen.try_emplace(key, _frame);
+        const bool steady = !fresh && seen->second + 1 >= _frame;
+        seen->second = _frame;
+        if (steady && lw <= 4096 && lh <= 4096 && static_cast<long>(lw) * lh <= (1L << 21)) {
+            SDL_Texture* t = SDL_CreateTexture(_r, turnedFormat, SDL_TEXTUREACCESS_STREAMING, lw, lh);
+            if (t && sample(t, SDL_Rect{0, 0, lw, lh}, (Matrix::translate(-lx, -ly) * lin).inverted(), 0, 0)) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                kept = _turned.emplace(key, TurnedTex{t, lx, ly, lw, lh, _frame}).first;
+            } else if (t) {
+                SDL_DestroyTexture(t);
+            }
+        }
+    }
+    if (kept != _turned.end()) {
+        kept->second.lastUse = _frame;
+        SDL_Rect from{0, 0, kept->second.w, kept->second.h}, to{X, Y, kept->second.w, kept->second.h};
+        SDL_RenderCopy(_r, kept->second.tex, &from, &to);
+        return true;
+    }
+
+    // Only the pixels within the clip and the target, through a scratch texture.
+    const SDL_Rect area = drawArea();
+    const int x0 = std::max(area.x, X), y0 = std::max(area.y, Y);
+    const int x1 = std::min(area.x + area.w, X + lw), y1 = std::min(area.y + area.h, Y + lh);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int bw = x1 - x0, bh = y1 - y0;
+    Scratch& sc = _scratch[turnedFormat];
+    if (!sc.tex || sc.w < bw || sc.h < bh) {
+        // Grown in steps, so a picture that turns and grows seldom remakes it.
+        int w = std::max(sc.w, (bw + 63) / 64 * 64), h = std::max(sc.h, (bh + 63) / 64 * 64);
+        SDL_Texture* s = SDL_CreateTexture(_r, turnedFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!s) return false;
+        if (sc.tex) SDL_DestroyTexture(sc.tex);
+        sc = Scratch{s, w, h};
+        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect part{0, 0, bw, bh};
+    if (!sample(sc.tex, part, (Matrix::translate(px, py) * lin).inverted(), x0, y0)) return false;
     SDL_Rect to{x0, y0, bw, bh};
     SDL_RenderCopy(_r, sc.tex, &part, &to);
     return true;
@@ -1089,6 +1137,14 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
 }
 
 void RenderContext::endFrame() {
+    // Turned copies not drawn this frame go: a turn that moved on is not coming back.
+    for (auto it = _turned.begin(); it != _turned.end();) {
+        if (it->second.lastUse < _frame) {
+            SDL_DestroyTexture(it->second.tex);
+            it = _turned.erase(it);
+        } else ++it;
+    }
+    std::erase_if(_turnSeen, [&](const auto& kv) { return kv.second < _frame; });
     ++_frame;
     std::erase_if(_seenAt, [&](const auto& kv) { return kv.second + 1 < _frame; });
     auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };

@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -127,6 +128,22 @@ private:
         int w = 0, h = 0;
     };
     std::map<std::uint32_t, Scratch> _scratch;  // by pixel format
+    // A turned picture as drawn: the texture and its content stamp, the snapped turn and scale
+    // (fixed point), and its tint.
+    struct TurnKey {
+        SDL_Texture* tex = nullptr;
+        std::uint64_t stamp = 0;
+        std::int64_t a = 0, b = 0, c = 0, d = 0;
+        std::uint32_t tint = 0;
+        auto operator<=>(const TurnKey&) const = default;
+    };
+    struct TurnedTex {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
+        std::uint64_t lastUse = 0;
+    };
+    std::map<TurnKey, TurnedTex> _turned;       // turns held since the frame before
+    std::map<TurnKey, std::uint64_t> _turnSeen;  // turns drawn, by frame
     // Software: the format of pictures with see-through pixels, and of opaque ones.
     std::uint32_t _format = 0, _opaqueFormat = 0;
     bool ownFormat(std::uint32_t f) const;  // one the textures are made in

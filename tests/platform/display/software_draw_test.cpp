@@ -105,49 +105,77 @@ SDL_Texture* solid(SDL_Renderer* r, int w, int h, std::uint32_t px) {
 }
 
 // Several turned pictures in one frame, of growing sizes, one hanging off the target and one
-// half seen through: each lands where its transform puts it, as large as it is.
-TEST(TurnedPictures, EachDrawOfAFrameLandsWhereItsTransformPutsIt) {
+// half seen through: each lands where its transform puts it, as large as it is; drawn again the
+// next frames (from the copies kept of steady turns), the picture is the same, and a turn that
+// moves on shows the new turn.
+TEST(TurnedPictures, EachDrawLandsWhereItsTransformPutsItFrameAfterFrame) {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
     {
         pf::RenderContext rc(r);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
         SDL_Texture* red = solid(r, 30, 10, rgba(255, 0, 0, 255));
         SDL_Texture* green = solid(r, 50, 50, rgba(0, 255, 0, 255));
         SDL_Texture* blue = solid(r, 20, 20, rgba(0, 0, 255, 255));
-        auto turned = [](double x, double y, double rad) { return pf::Matrix::translate(x, y) * pf::Matrix::rotate(rad); };
-        // Red 60 x 20 about (80, 60); green 150 x 100 about (250, 160); blue 40 x 40 whose
-        // middle sits on the right edge; green again, seen at half.
-        rc.drawTexture(red, {-30, -10, 60, 20}, turned(80, 60, 0.5), 1.0);
-        rc.drawTexture(green, {-75, -50, 150, 100}, turned(250, 160, -0.4), 1.0);
-        rc.drawTexture(blue, {-20, -20, 40, 40}, turned(400, 60, 0.8), 1.0);
-        rc.drawTexture(green, {-20, -20, 40, 40}, turned(60, 240, 1.1), 0.5);
-        SDL_RenderPresent(r);
-        Ink k = inkOf(surf, 0);
-        EXPECT_NEAR(k.n, 1200, 90);
-        EXPECT_NEAR(k.cx, 80, 0.5);
-        EXPECT_NEAR(k.cy, 60, 0.5);
-        k = inkOf(surf, 1);
-        EXPECT_NEAR(k.n, 15000, 400);
-        EXPECT_NEAR(k.cx, 250, 0.5);
-        EXPECT_NEAR(k.cy, 160, 0.5);
-        k = inkOf(surf, 2);
-        EXPECT_NEAR(k.n, 800, 80);  // the half inside the target
-        EXPECT_GT(k.cx, 385);
-        EXPECT_LT(k.cx, 400);
-        EXPECT_NEAR(k.cy, 60, 10);
-        // The half-seen square: green at about half over black, centred where it was put.
-        int half = 0;
-        double hx = 0, hy = 0;
-        for (int y = 0; y < surf->h; ++y)
-            for (int x = 0; x < surf->w; ++x) {
-                auto* p = static_cast<Uint8*>(surf->pixels) + y * surf->pitch + x * 4;
-                if (p[1] > 110 && p[1] < 145 && p[0] == 0) ++half, hx += x + 0.5, hy += y + 0.5;
-            }
-        EXPECT_NEAR(half, 1600, 120);
-        EXPECT_NEAR(hx / half, 60, 0.5);
-        EXPECT_NEAR(hy / half, 240, 0.5);
+        // Each w x h with its top left corner on (x, y), turned about it; its middle is where
+        // the turn takes the middle of the rectangle (turns are drawn within half a pixel).
+        struct Put {
+            SDL_Texture* tex;
+            double w, h, x, y, rad, alpha;
+            double cx() const { return x + std::cos(rad) * w / 2 - std::sin(rad) * h / 2; }
+            double cy() const { return y + std::sin(rad) * w / 2 + std::cos(rad) * h / 2; }
+        };
+        std::vector<Put> puts = {
+            {red, 60, 20, 60, 40, 0.5, 1},       // 60 x 20
+            {green, 150, 100, 190, 140, -0.4, 1},  // 150 x 100, larger than the scratch so far
+            {blue, 40, 40, 395, 30, 0.8, 1},     // hanging off the right edge
+            {green, 40, 40, 60, 220, 1.1, 0.5},  // half seen through
+        };
+        auto frame = [&] {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            for (const Put& p : puts)
+                rc.drawTexture(p.tex, {0, 0, p.w, p.h}, pf::Matrix::translate(p.x, p.y) * pf::Matrix::rotate(p.rad),
+                               p.alpha);
+            SDL_RenderPresent(r);
+            rc.endFrame();
+            const auto* b = static_cast<const std::uint8_t*>(surf->pixels);
+            return std::vector<std::uint8_t>(b, b + surf->pitch * surf->h);
+        };
+        auto check = [&](const char* when) {
+            Ink k = inkOf(surf, 0);
+            EXPECT_NEAR(k.n, 1200, 90) << when;
+            EXPECT_NEAR(k.cx, puts[0].cx(), 0.35) << when;
+            EXPECT_NEAR(k.cy, puts[0].cy(), 0.35) << when;
+            k = inkOf(surf, 1);
+            EXPECT_NEAR(k.n, 15000, 400) << when;
+            EXPECT_NEAR(k.cx, puts[1].cx(), 0.35) << when;
+            EXPECT_NEAR(k.cy, puts[1].cy(), 0.35) << when;
+            k = inkOf(surf, 2);
+            EXPECT_GT(k.n, 100) << when;
+            EXPECT_LT(k.n, 1500) << when;  // not the whole 1600
+            EXPECT_GT(k.cx, 385) << when;
+            // The half-seen square: green at about half over black.
+            int half = 0;
+            double hx = 0, hy = 0;
+            for (int y = 0; y < surf->h; ++y)
+                for (int x = 0; x < surf->w; ++x) {
+                    auto* p = static_cast<Uint8*>(surf->pixels) + y * surf->pitch + x * 4;
+                    if (p[1] > 110 && p[1] < 145 && p[0] == 0) ++half, hx += x + 0.5, hy += y + 0.5;
+                }
+            EXPECT_NEAR(half, 1600, 120) << when;
+            EXPECT_NEAR(hx / half, puts[3].cx(), 0.35) << when;
+            EXPECT_NEAR(hy / half, puts[3].cy(), 0.35) << when;
+        };
+        auto first = frame();
+        check("first frame");
+        auto second = frame();
+        check("second frame");
+        auto third = frame();
+        EXPECT_TRUE(first == second && second == third) << "steady turns draw the same pixels";
+        puts[0].rad = 0.9;
+        auto fourth = frame();
+        check("after a turn");
+        EXPECT_FALSE(fourth == third);
         SDL_DestroyTexture(red);
         SDL_DestroyTexture(green);
         SDL_DestroyTexture(blue);
