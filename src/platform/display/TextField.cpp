@@ -179,13 +179,25 @@ void TextField::renderContent(RenderContext& rc, const Matrix& m, double alpha) 
         Rect r = linePlace(i);
         if (r.y > _h) break;  // the box clips what does not fit
         if (_lines[i].empty()) continue;
+        // Drawn at the width it was laid out at: hinting makes a font a little wider or narrower
+        // at each pixel size, and the line must stay inside the box it was measured for. Within a
+        // pixel of it, a raster keeps its own width, centred: a software blitter copies it one to
+        // one many times faster than it resamples it.
+        auto placed = [&](int pw, int ph) {
+            Rect p{r.x, r.y, r.w > 0 ? r.w : pw / scale, ph / scale};
+            if (std::abs(p.w * scale - pw) <= 1) {
+                p.x += (p.w - pw / scale) / 2;
+                p.w = pw / scale;
+            }
+            return p;
+        };
         if (_fmt.outline) {
             // The rim: the line in the outline colour, a pixel off along the four diagonals
             // (which cover the sides too at text sizes, at half the cost of eight).
             int ow = 0, oh = 0;
             TextStyle os{_fmt.size, _fmt.bold, *_fmt.outline};
             if (SDL_Texture* rim = rc.textTexture(_lines[i], os, scale, ow, oh)) {
-                Rect o{r.x, r.y, r.w > 0 ? r.w : ow / scale, oh / scale};
+                const Rect o = placed(ow, oh);
                 const double d = 1 / scale;
                 for (int dx = -1; dx <= 1; dx += 2)
                     for (int dy = -1; dy <= 1; dy += 2)
@@ -195,11 +207,7 @@ void TextField::renderContent(RenderContext& rc, const Matrix& m, double alpha) 
         int pw = 0, ph = 0;
         SDL_Texture* tex = rc.textTexture(_lines[i], st, scale, pw, ph);
         if (!tex) continue;
-        // Drawn at the width it was laid out at: hinting makes a font a little wider or narrower
-        // at each pixel size, and the line must stay inside the box it was measured for.
-        if (r.w <= 0) r.w = pw / scale;
-        r.h = ph / scale;
-        rc.drawTexture(tex, r, m, alpha);
+        rc.drawTexture(tex, placed(pw, ph), m, alpha);
     }
 }
 
