@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-libsdl2-mixer-dev libgif-dev libjpeg62-turbo-dev libwebp-dev libchipmunk-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 zenity"
+libsdl2-mixer-dev libgif-dev libjpeg62-turbo-dev libwebp-dev libchipmunk-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 zenity
+xvfb x11-utils libgl1-mesa-dri"
 
 missing=""
 for p in $PKGS; do

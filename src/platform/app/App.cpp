@@ -5,8 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #ifdef __unix__
@@ -50,22 +53,11 @@ bool renderDriverAsked() {
 }
 
 #ifdef __unix__
-// Whether OpenGL's renderer, by the name it reports, is a software rasteriser (Mesa's llvmpipe,
-// softpipe or swrast): it fills and blends every pixel on the CPU across a pool of threads, which
-// costs several times what SDL's own blitter onto the window surface does.
-bool currentOpenGlIsSoftware() {
-    using GetString = const unsigned char*(SDLCALL*)(unsigned);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
-    if (!name) return false;
-    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (SDL_strcasestr(name, soft)) return true;
-    return false;
-}
-
-// Asks OpenGL in a child process, before SDL starts here: a software rasteriser's tens of
-// megabytes come and go with the child instead of staying in the game's peak memory.
-bool openGlIsSoftware() {
+// The renderer OpenGL names (GL_RENDERER), asked in a child process before SDL starts here: a
+// software rasteriser's tens of megabytes come and go with the child instead of staying in the
+// game's peak memory. False when the child cannot be started; an empty name when OpenGL did not
+// start in it.
+bool askOpenGlRenderer(std::string& name) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_t pid = fork();
@@ -76,26 +68,51 @@ bool openGlIsSoftware() {
     }
     if (pid == 0) {
         close(fds[0]);
-        char verdict = '?';
+        using GetString = const unsigned char*(SDLCALL*)(unsigned);
+        const char* got = nullptr;
         if (SDL_Init(SDL_INIT_VIDEO) == 0) {
             SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-            if (c) verdict = currentOpenGlIsSoftware() ? 's' : 'h';
+            auto getString = c ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+            if (getString) got = reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */));
         }
-        if (write(fds[1], &verdict, 1) != 1) _exit(1);
-        _exit(0);
+        const size_t n = got ? std::min<size_t>(std::strlen(got), 255) : 0;
+        _exit(write(fds[1], got ? got : "", n) == static_cast<ssize_t>(n) ? 0 : 1);
     }
     close(fds[1]);
-    char verdict = '?';
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 5000) == 1 && read(fds[0], &verdict, 1) != 1) verdict = '?';
+    name.clear();
+    // The whole name, up to the child's end, within five seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool ended = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{fds[0], POLLIN, 0};
+        const int r = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (r < 0 && errno == EINTR) continue;
+        char buf[256];
+        const ssize_t got = r == 1 ? read(fds[0], buf, sizeof buf) : -1;
+        if (got <= 0) {
+            ended = got == 0;
+            break;
+        }
+        name.append(buf, static_cast<size_t>(got));
+    }
     close(fds[0]);
-    if (verdict == '?') kill(pid, SIGKILL);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        name.clear();
+    }
     waitpid(pid, nullptr, 0);
-    return verdict == 's';
+    return true;
 }
 #endif
 }  // namespace
+
+bool drawWithSoftwareRenderer(const std::string& openGlRenderer) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (SDL_strcasestr(openGlRenderer.c_str(), soft)) return true;
+    return false;
+}
 
 App* App::instance() { return gApp; }
 
@@ -106,7 +123,8 @@ App::App(const AppOptions& opt) : _opt(opt) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #ifdef __unix__
-    if (!opt.headless && !renderDriverAsked() && openGlIsSoftware()) _softwareGl = true;
+    std::string openGl;
+    if (!opt.headless && !renderDriverAsked() && askOpenGlRenderer(openGl)) _softwareGl = drawWithSoftwareRenderer(openGl);
 #endif
     if (_softwareGl) {
         // No GPU: SDL's software renderer, its surface put on the window straight (X11's own
