@@ -109,6 +109,7 @@ bool askOpenGlRenderer(std::string& name) {
 }  // namespace
 
 bool drawWithSoftwareRenderer(const std::string& openGlRenderer) {
+    if (openGlRenderer.empty()) return true;
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
         if (SDL_strcasestr(openGlRenderer.c_str(), soft)) return true;
     return false;
@@ -127,11 +128,12 @@ App::App(const AppOptions& opt) : _opt(opt) {
     if (!opt.headless && !renderDriverAsked() && askOpenGlRenderer(openGl)) _softwareGl = drawWithSoftwareRenderer(openGl);
 #endif
     if (_softwareGl) {
-        // No GPU: SDL's software renderer, its surface put on the window straight (X11's own
-        // blit), not through another OpenGL texture.
+        // No GPU, or no OpenGL at all: SDL's software renderer, its surface put on the window
+        // straight (X11's own blit), not through another OpenGL texture.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Log("Drovetta: OpenGL draws in software here; drawing with SDL's software renderer");
+        SDL_Log("Drovetta: OpenGL %s here; drawing with SDL's software renderer",
+                openGl.empty() ? "does not start" : "draws in software");
     }
     SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);

@@ -35,7 +35,8 @@ struct AppOptions {
 // Whether a window is drawn with SDL's software renderer onto its surface in place of OpenGL, by
 // the renderer OpenGL names (GL_RENDERER) when asked at start-up: a software rasteriser (Mesa's
 // llvmpipe, softpipe, swrast) fills and blends every pixel on the CPU across a pool of threads,
-// which costs several times what SDL's own blitter does.
+// which costs several times what SDL's own blitter does. An empty name (OpenGL did not start) is
+// drawn in software too: an OpenGL window would fail or take the game down with it.
 bool drawWithSoftwareRenderer(const std::string& openGlRenderer);
 
 // The window, the main loop and the frame: input, timers, tweens, frame handlers, render.

@@ -22,7 +22,8 @@ TEST(RendererChoice, SoftwareRasterisersAreLeftForSdlsSoftwareRenderer) {
         // LLVM in the name is the shader compiler of a real GPU, not llvmpipe.
         {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
         {"virgl (Intel(R) Iris(R) Xe Graphics)", false},
-        {"", false},
+        // OpenGL did not start: an OpenGL window would not either.
+        {"", true},
     };
     for (const auto& [name, software] : cases) EXPECT_EQ(pf::drawWithSoftwareRenderer(name), software) << '"' << name << '"';
 }
