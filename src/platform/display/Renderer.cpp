@@ -821,8 +821,8 @@ void RenderContext::measureText(const std::string& text, const TextStyle& st, do
 }
 
 namespace {
-// Filters over premultiplied float RGBA, in order; s is the bake's scale.
-void applyFilters(std::vector<float>& px, int w, int h, const Filter* first, const Filter* last, double s) {
+// Filters over premultiplied float RGBA, in order; sx, sy are the bake's scales.
+void applyFilters(std::vector<float>& px, int w, int h, const Filter* first, const Filter* last, double sx, double sy) {
     const std::size_t n = static_cast<std::size_t>(w) * h;
     for (const Filter* f = first; f != last; ++f) {
         if (auto* cm = std::get_if<ColorMatrixFilter>(f)) {
@@ -841,14 +841,14 @@ void applyFilters(std::vector<float>& px, int w, int h, const Filter* first, con
                 p[3] = na;
             }
         } else if (auto* g = std::get_if<GlowFilter>(f)) {
-            if (!g->inner) shadowUnder(px, w, h, g->color, g->alpha, g->blurX * s, g->blurY * s, g->strength, 0, 0);
+            if (!g->inner) shadowUnder(px, w, h, g->color, g->alpha, g->blurX * sx, g->blurY * sy, g->strength, 0, 0);
         } else if (auto* bl = std::get_if<BlurFilter>(f)) {
-            boxBlur(px, w, h, 4, static_cast<int>(bl->blurX * s), static_cast<int>(bl->blurY * s));
+            boxBlur(px, w, h, 4, static_cast<int>(bl->blurX * sx), static_cast<int>(bl->blurY * sy));
         } else if (auto* d = std::get_if<DropShadowFilter>(f)) {
             double rad = d->angle * 3.14159265358979 / 180;
-            int dx = static_cast<int>(std::lround(std::cos(rad) * d->distance * s));
-            int dy = static_cast<int>(std::lround(std::sin(rad) * d->distance * s));
-            shadowUnder(px, w, h, d->color, d->alpha, d->blurX * s, d->blurY * s, d->strength, dx, dy);
+            int dx = static_cast<int>(std::lround(std::cos(rad) * d->distance * sx));
+            int dy = static_cast<int>(std::lround(std::sin(rad) * d->distance * sy));
+            shadowUnder(px, w, h, d->color, d->alpha, d->blurX * sx, d->blurY * sy, d->strength, dx, dy);
         }
     }
 }
@@ -975,20 +975,27 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     // turns or fades keeps its bake.
     double shownScale = std::clamp(scaleOf(shown), 0.125, 8.0);
     double s = std::pow(2.0, std::ceil(std::log2(shownScale) * 4 - 1e-9) / 4.0);
-    // Software: baked at the very scale shown once it holds a frame, so the bake is copied one
-    // to one; a scale in a tween keeps to the quarter octave.
+    // Software: baked at the very scales shown (squeezed too) once they hold a frame, so the bake
+    // is copied one to one; a scale in a tween keeps to the quarter octave.
     auto& e = _filtered[&obj];
-    const bool upright = _software && shown.b == 0 && shown.c == 0 && shown.a > 0 && std::abs(shown.a - shown.d) < 1e-9;
-    const bool exact = upright && e.shownScale == shown.a && shown.a >= 0.125 && shown.a <= 8;
-    e.shownScale = upright ? shown.a : 0;
-    if (exact) s = shown.a;
-    Matrix m = Matrix::scale(s, s);
+    auto inRange = [](double v) { return v >= 0.125 && v <= 8; };
+    const bool upright = _software && shown.b == 0 && shown.c == 0 && shown.a > 0 && shown.d > 0;
+    const bool exact = upright && e.shownX == shown.a && e.shownY == shown.d && inRange(shown.a) && inRange(shown.d);
+    e.shownX = upright ? shown.a : 0;
+    e.shownY = upright ? shown.d : 0;
+    double sx = s, sy = s;
+    if (exact) {
+        sx = shown.a;
+        sy = shown.d;
+    }
+    s = std::max(sx, sy);
+    Matrix m = Matrix::scale(sx, sy);
     double pad = 2;
     for (auto& f : obj.filters()) {
-        if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX, g->blurY) * s + 2;
-        if (auto* b = std::get_if<BlurFilter>(&f)) pad += std::max(b->blurX, b->blurY) * s + 2;
+        if (auto* g = std::get_if<GlowFilter>(&f)) pad += std::max(g->blurX * sx, g->blurY * sy) + 2;
+        if (auto* b = std::get_if<BlurFilter>(&f)) pad += std::max(b->blurX * sx, b->blurY * sy) + 2;
         if (auto* d = std::get_if<DropShadowFilter>(&f))
-            pad += (std::max(d->blurX, d->blurY) + d->distance) * s + 2;
+            pad += std::max(d->blurX * sx, d->blurY * sy) + d->distance * s + 2;
     }
     Rect b = obj.contentBounds().transformed(m);
     if (b.empty()) return;
@@ -1011,7 +1018,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     obj._rotation = orot;
     obj._scaleX = osx;
     obj._scaleY = osy;
-    contentSig = contentSig * 1315423911u ^ std::hash<double>{}(s) ^ (static_cast<std::size_t>(cbx) << 20) ^
+    contentSig = contentSig * 1315423911u ^ std::hash<double>{}(sx) ^ (std::hash<double>{}(sy) * 31) ^ (static_cast<std::size_t>(cbx) << 20) ^
                  (static_cast<std::size_t>(cby) << 40);
 
     // A closing outer glow (colour-only matrices may follow it) is drawn from a halo of its own;
@@ -1074,7 +1081,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     if (e.baseSig != baseSig || !e.tex) {
         if (padded) {
             std::vector<float> px = premultipliedOf(e.content, cw, ch, w, h, padQ);
-            applyFilters(px, w, h, baseFilters.data(), baseFilters.data() + baseFilters.size(), s);
+            applyFilters(px, w, h, baseFilters.data(), baseFilters.data() + baseFilters.size(), sx, sy);
             e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
             for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
             e.tex = uploadRgba(e.tex, straightOf(px), w, h);
@@ -1103,7 +1110,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
             auto byte = [](float x) { return static_cast<std::uint32_t>(std::min(x, 255.f) + 0.5f); };
             rgb = byte(v[0]) << 16 | byte(v[1]) << 8 | byte(v[2]);
         }
-        int rx = static_cast<int>(glow->blurX * s) / 2, ry = static_cast<int>(glow->blurY * s) / 2;
+        int rx = static_cast<int>(glow->blurX * sx) / 2, ry = static_cast<int>(glow->blurY * sy) / 2;
         auto key = std::make_tuple(baseSig * 31 + static_cast<std::size_t>(padQ), rx, ry, glow->strength, rgb);
         auto& halo = e.halos[key];
         if (!halo.tex && e.baseAlpha.size() == static_cast<std::size_t>(e.w) * e.h) {
@@ -1130,10 +1137,10 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         }
         halo.lastUse = _frame;
         markExact(halo.tex, exact);
-        drawTexture(halo.tex, Rect{bx / s, by / s, w / s, h / s}, shown, alpha * std::min(1.0, glow->alpha));
+        drawTexture(halo.tex, Rect{bx / sx, by / sy, w / sx, h / sy}, shown, alpha * std::min(1.0, glow->alpha));
     }
     markExact(e.tex, exact);
-    drawTexture(e.tex, Rect{e.bx / s, e.by / s, e.w / s, e.h / s}, shown, alpha);
+    drawTexture(e.tex, Rect{e.bx / sx, e.by / sy, e.w / sx, e.h / sy}, shown, alpha);
 }
 
 void RenderContext::endFrame() {

@@ -181,7 +181,7 @@ private:
     struct FilterTex {
         SDL_Texture* tex = nullptr;
         std::size_t contentSig = 0, baseSig = 0;
-        double shownScale = 0;  // the upright scale it was last shown at (0: turned)
+        double shownX = 0, shownY = 0;  // the upright scales it was last shown at (0: turned)
         int cw = 0, ch = 0;
         int bx = 0, by = 0, w = 0, h = 0;    // the base's box in bake pixels
         std::vector<std::uint32_t> content;  // RGBA of the unfiltered content

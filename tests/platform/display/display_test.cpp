@@ -288,7 +288,7 @@ void refFilter(RefCanvas& c, const Filter& f) {
 // A filtered object's bake, drawn onto a clear canvas, holds what the filters done the
 // straightforward way make, within a level or two per channel: matrices alone, matrices in a row
 // (clamped between), a glow last, a glow with matrices after it (a wrecked car's), a blur under a
-// matrix.
+// matrix; and shown squeezed, baked at the squeezed size.
 TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
     const ColorMatrixFilter dim{colormatrix::concat(colormatrix::brightness(0.8), colormatrix::saturation(0.3))};
     const ColorMatrixFilter hot{colormatrix::brightness(1.9)};
@@ -298,6 +298,7 @@ TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
     struct Case {
         const char* what;
         std::vector<Filter> filters;
+        double squeeze = 1;  // the object's x scale
     };
     const Case cases[] = {
         {"a matrix", {dim}},
@@ -305,6 +306,8 @@ TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
         {"a glow last", {blueish, red}},
         {"a glow, then matrices", {red, wreck, dim}},
         {"a blur under a matrix", {BlurFilter{6, 4}, dim}},
+        {"squeezed, a glow, then a matrix", {red, wreck}, 0.5},
+        {"squeezed, a blur under a matrix", {BlurFilter{8, 4}, dim}, 0.5},
     };
     const std::uint32_t left = 0xE0A040, right = 0x40C0E0;
     const int pad = 40, W = 60 + 2 * pad, H = 30 + 2 * pad;
@@ -321,10 +324,13 @@ TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
         SDL_Texture* canvas = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, W, H);
         ASSERT_NE(canvas, nullptr);
         SDL_SetRenderTarget(r, canvas);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_RenderClear(r);
-        rc.renderFiltered(*obj, Matrix::translate(pad, pad), 1.0);
+        // Twice: a scale is baked at exactly once it holds a frame.
+        for (int k = 0; k < 2; ++k) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_RenderClear(r);
+            rc.renderFiltered(*obj, Matrix::translate(pad, pad) * Matrix::scale(c.squeeze, 1), 1.0);
+        }
         std::vector<std::uint32_t> got(static_cast<std::size_t>(W) * H);
         SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, got.data(), W * 4);
         SDL_SetRenderTarget(r, nullptr);
@@ -332,13 +338,19 @@ TEST_F(DisplayTest, FilteredObjectsShowWhatTheFiltersMake) {
 
         RefCanvas ref{W, H, {}};
         ref.px.assign(static_cast<std::size_t>(W) * H, {0, 0, 0, 0});
+        const int split = static_cast<int>(40 * c.squeeze), end = static_cast<int>(60 * c.squeeze);
         for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 60; ++x) {
-                if (x >= 40 && y < 10) continue;
-                std::uint32_t rgb = x < 40 ? left : right;
+            for (int x = 0; x < end; ++x) {
+                if (x >= split && y < 10) continue;
+                std::uint32_t rgb = x < split ? left : right;
                 ref.at(x + pad, y + pad) = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1};
             }
-        for (auto& f : c.filters) refFilter(ref, f);
+        for (Filter f : c.filters) {
+            // Blurs reach as far on the squeezed bake as the squeeze leaves of them.
+            if (auto* g = std::get_if<GlowFilter>(&f)) g->blurX *= c.squeeze;
+            if (auto* b = std::get_if<BlurFilter>(&f)) b->blurX *= c.squeeze;
+            refFilter(ref, f);
+        }
         // The canvas holds colour times alpha, as the reference does.
         int worst = 0, wx = 0, wy = 0;
         for (std::size_t i = 0; i < got.size(); ++i)
