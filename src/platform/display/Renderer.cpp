@@ -179,6 +179,7 @@ RenderContext::~RenderContext() {
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
     for (auto& [f, sc] : _scratch) SDL_DestroyTexture(sc.tex);
     for (auto& [k, t] : _turned) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : _turnPool) SDL_DestroyTexture(t);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
@@ -519,6 +520,44 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
     SDL_RenderGeometry(_r, tex, v, 4, idx, 6);
 }
 
+SDL_Rect RenderContext::seenPart(SDL_Texture* tex, const std::uint32_t* px, int pitch, int w, int h, int alphaByte) {
+    std::uint64_t stamp = 0;
+    if (auto st = _stamp.find(tex); st != _stamp.end()) stamp = st->second;
+    auto it = _seen.find(tex);
+    if (it != _seen.end() && it->second.stamp == stamp && stamp != 0)
+        return SDL_Rect{it->second.x, it->second.y, it->second.w, it->second.h};
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(px + static_cast<std::ptrdiff_t>(y) * pitch);
+        int first = 0, last = w - 1;
+        while (first < w && row[first * 4 + alphaByte] == 0) ++first;
+        if (first == w) continue;
+        while (last > first && row[last * 4 + alphaByte] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    SDL_Rect part = x0 < x1 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+    _seen[tex] = SeenPart{stamp, part.x, part.y, part.w, part.h};
+    return part;
+}
+
+SDL_Texture* RenderContext::turnedTexture(std::uint32_t format, int w, int h) {
+    // Sizes in steps of 32, so that a turn that moves on takes over the copy of the one before
+    // (fresh memory costs a page fault every thousand pixels written).
+    const int bw = (w + 31) / 32 * 32, bh = (h + 31) / 32 * 32;
+    auto it = _turnPool.find({format, bw, bh});
+    if (it != _turnPool.end()) {
+        SDL_Texture* t = it->second;
+        _turnPool.erase(it);
+        return t;
+    }
+    SDL_Texture* t = SDL_CreateTexture(_r, format, SDL_TEXTUREACCESS_STREAMING, bw, bh);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m, SDL_Color c) {
     int tw = 0, th = 0, access = 0;
     Uint32 format = 0;
@@ -551,7 +590,23 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     const double one = 1.0 / (1 << 24);
     const Matrix lin{key.a * one, key.b * one, key.c * one, key.d * one, 0, 0};
     const double px = std::round(std::clamp(a.tx, -1e7, 1e7)), py = std::round(std::clamp(a.ty, -1e7, 1e7));
-    const Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(lin);
+
+    void* srcPixels = nullptr;
+    int srcPitch = 0;
+    if (SDL_LockTexture(tex, nullptr, &srcPixels, &srcPitch) != 0) return false;
+    struct Unlock {
+        SDL_Texture* t;
+        ~Unlock() { SDL_UnlockTexture(t); }
+    } unlock{tex};
+    // Only the texels that show: clear margins cost nothing.
+    const SDL_Rect seen = l.hasAlpha ? seenPart(tex, static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, l.a)
+                                     : SDL_Rect{0, 0, tw, th};
+    if (seen.w <= 0 || seen.h <= 0) return true;
+    const auto* src = static_cast<const std::uint32_t*>(srcPixels) + static_cast<std::ptrdiff_t>(seen.y) * (srcPitch / 4) + seen.x;
+    // The seen texels about the picture's snapped place.
+    const Point at = lin.apply(seen.x, seen.y);
+    const Matrix local = Matrix::translate(at.x, at.y) * lin;
+    const Rect box = Rect{0, 0, static_cast<double>(seen.w), static_cast<double>(seen.h)}.transformed(local);
     const int lx = static_cast<int>(std::floor(box.x)), ly = static_cast<int>(std::floor(box.y));
     const int lw = static_cast<int>(std::ceil(box.x + box.w)) - lx, lh = static_cast<int>(std::ceil(box.y + box.h)) - ly;
     if (lw <= 0 || lh <= 0) return true;
@@ -568,37 +623,34 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         std::memcpy(&tint.fill, spare, 4);
     }
     auto sample = [&](SDL_Texture* into, const SDL_Rect& part, const Matrix& toTexel, int x0, int y0) {
-        void* srcPixels = nullptr;
         void* dstPixels = nullptr;
-        int srcPitch = 0, dstPitch = 0;
-        if (SDL_LockTexture(tex, nullptr, &srcPixels, &srcPitch) != 0) return false;
-        if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) {
-            SDL_UnlockTexture(tex);
-            return false;
-        }
-        sampleTurned(static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, toTexel, x0, y0, part.w,
-                     part.h, static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
+        int dstPitch = 0;
+        if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) return false;
+        sampleTurned(src, srcPitch / 4, seen.w, seen.h, toTexel, x0, y0, part.w, part.h,
+                     static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
         SDL_UnlockTexture(into);
-        SDL_UnlockTexture(tex);
         return true;
     };
 
     auto kept = _turned.find(key);
+    const TurnFamily family{tex, key.stamp, key.tint};
     if (kept == _turned.end()) {
-        // Kept once the same turn was drawn the frame before (or earlier in this one).
-        auto [seen, fresh] = _turnSeen.try_emplace(key, _frame);
-        const bool steady = !fresh && seen->second + 1 >= _frame;
-        seen->second = _frame;
+        // Kept once the same turn was drawn the frame before (or earlier in this one), or when
+        // the picture's last turn was kept: it turns slowly, this turn will hold a while too.
+        auto [seenAt, fresh] = _turnSeen.try_emplace(key, _frame);
+        auto fam = _keptFamily.find(family);
+        const bool steady = (!fresh && seenAt->second + 1 >= _frame) || (fam != _keptFamily.end() && fam->second + 1 >= _frame);
+        seenAt->second = _frame;
         if (steady && lw <= 4096 && lh <= 4096 && static_cast<long>(lw) * lh <= (1L << 21)) {
-            SDL_Texture* t = SDL_CreateTexture(_r, turnedFormat, SDL_TEXTUREACCESS_STREAMING, lw, lh);
-            if (t && sample(t, SDL_Rect{0, 0, lw, lh}, (Matrix::translate(-lx, -ly) * lin).inverted(), 0, 0)) {
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_Texture* t = turnedTexture(turnedFormat, lw, lh);
+            if (t && sample(t, SDL_Rect{0, 0, lw, lh}, (Matrix::translate(-lx, -ly) * local).inverted(), 0, 0)) {
                 kept = _turned.emplace(key, TurnedTex{t, lx, ly, lw, lh, _frame}).first;
             } else if (t) {
                 SDL_DestroyTexture(t);
             }
         }
     }
+    if (kept != _turned.end()) _keptFamily[family] = _frame;
     if (kept != _turned.end()) {
         kept->second.lastUse = _frame;
         SDL_Rect from{0, 0, kept->second.w, kept->second.h}, to{X, Y, kept->second.w, kept->second.h};
@@ -623,7 +675,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
     }
     const SDL_Rect part{0, 0, bw, bh};
-    if (!sample(sc.tex, part, (Matrix::translate(px, py) * lin).inverted(), x0, y0)) return false;
+    if (!sample(sc.tex, part, (Matrix::translate(px, py) * local).inverted(), x0, y0)) return false;
     SDL_Rect to{x0, y0, bw, bh};
     SDL_RenderCopy(_r, sc.tex, &part, &to);
     return true;
@@ -1145,13 +1197,21 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
 
 void RenderContext::endFrame() {
     // Turned copies not drawn this frame go: a turn that moved on is not coming back.
+    // Copies not drawn this frame go (to be taken over by the next turn); spare ones a frame on.
+    for (auto& [k, t] : _turnPool) SDL_DestroyTexture(t);
+    _turnPool.clear();
     for (auto it = _turned.begin(); it != _turned.end();) {
         if (it->second.lastUse < _frame) {
-            SDL_DestroyTexture(it->second.tex);
+            int w = 0, h = 0;
+            Uint32 f = 0;
+            SDL_QueryTexture(it->second.tex, &f, nullptr, &w, &h);
+            _turnPool.emplace(std::make_tuple(f, w, h), it->second.tex);
             it = _turned.erase(it);
         } else ++it;
     }
     std::erase_if(_turnSeen, [&](const auto& kv) { return kv.second < _frame; });
+    std::erase_if(_keptFamily, [&](const auto& kv) { return kv.second < _frame; });
+    std::erase_if(_seen, [&](const auto& kv) { return !_stamp.count(kv.first); });
     ++_frame;
     std::erase_if(_seenAt, [&](const auto& kv) { return kv.second + 1 < _frame; });
     auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };

@@ -142,8 +142,24 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
         std::uint64_t lastUse = 0;
     };
+    // The texels of a picture that are not clear, by content stamp.
+    struct SeenPart {
+        std::uint64_t stamp = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::unordered_map<SDL_Texture*, SeenPart> _seen;
+    SDL_Rect seenPart(SDL_Texture* tex, const std::uint32_t* px, int pitch, int w, int h, int alphaByte);
     std::map<TurnKey, TurnedTex> _turned;       // turns held since the frame before
     std::map<TurnKey, std::uint64_t> _turnSeen;  // turns drawn, by frame
+    struct TurnFamily {
+        SDL_Texture* tex = nullptr;
+        std::uint64_t stamp = 0;
+        std::uint32_t tint = 0;
+        auto operator<=>(const TurnFamily&) const = default;
+    };
+    std::map<TurnFamily, std::uint64_t> _keptFamily;  // pictures whose turned copy was kept, by frame
+    std::multimap<std::tuple<std::uint32_t, int, int>, SDL_Texture*> _turnPool;  // copies to take over
+    SDL_Texture* turnedTexture(std::uint32_t format, int w, int h);
     // Software: the format of pictures with see-through pixels, and of opaque ones.
     std::uint32_t _format = 0, _opaqueFormat = 0;
     bool ownFormat(std::uint32_t f) const;  // one the textures are made in
