@@ -499,6 +499,10 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             auto o = _opaque.find(tex);
             opaque = o != _opaque.end() && o->second;
         }
+        // A large picture copied one to one: its clear stretches skipped, its opaque ones copied.
+        if (_software && !opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && _exact.count(tex) &&
+            drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+            return;
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
@@ -518,6 +522,74 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
     int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(_r, tex, v, 4, idx, 6);
+}
+
+const RenderContext::Runs* RenderContext::runsOf(SDL_Texture* tex) {
+    std::uint64_t stamp = 0;
+    if (auto st = _stamp.find(tex); st != _stamp.end()) stamp = st->second;
+    if (stamp == 0) return nullptr;
+    auto it = _runs.find(tex);
+    if (it != _runs.end() && it->second.stamp == stamp) return &it->second;
+    int w = 0, h = 0, access = 0;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || access != SDL_TEXTUREACCESS_STREAMING || !ownFormat(format))
+        return nullptr;
+    const Layout l = layoutOf(format);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!l.hasAlpha || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+    Runs r;
+    r.stamp = stamp;
+    long plain = 0;
+    for (int y0 = 0; y0 < h; y0 += Runs::BAND) {
+        const int y1 = std::min(h, y0 + Runs::BAND);
+        for (int x0 = 0; x0 < w; x0 += Runs::CHUNK) {
+            const int x1 = std::min(w, x0 + Runs::CHUNK);
+            bool anyClear = false, anyOpaque = false, anyPart = false;
+            for (int y = y0; y < y1; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
+                for (int x = x0; x < x1; ++x) {
+                    const std::uint8_t a = row[x * 4 + l.a];
+                    anyClear |= a == 0;
+                    anyOpaque |= a == 255;
+                    anyPart |= a != 0 && a != 255;
+                }
+            }
+            const Runs::Kind k = anyPart || (anyClear && anyOpaque) ? Runs::Blend : anyClear ? Runs::Clear : Runs::Copy;
+            if (k != Runs::Blend) plain += static_cast<long>(x1 - x0) * (y1 - y0);
+            if (!r.runs.empty() && r.runs.back().kind == k && r.runs.back().y == y0 && r.runs.back().x + r.runs.back().w == x0)
+                r.runs.back().w += x1 - x0;
+            else
+                r.runs.push_back(Runs::Run{x0, y0, x1 - x0, y1 - y0, k});
+        }
+    }
+    SDL_UnlockTexture(tex);
+    std::erase_if(r.runs, [](const Runs::Run& run) { return run.kind == Runs::Clear; });
+    // Worth it when a good part needs no blending.
+    r.worth = plain * 10 >= static_cast<long>(w) * h * 3;
+    return &(_runs[tex] = std::move(r));
+}
+
+bool RenderContext::drawInRuns(SDL_Texture* tex, int x, int y) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || static_cast<long>(w) * h < 40000) return false;
+    const Runs* runs = runsOf(tex);
+    if (!runs || !runs->worth) return false;
+    const SDL_Rect area = drawArea();
+    const SDL_Rect shown{area.x - x, area.y - y, area.w, area.h};  // in the picture's pixels
+    // The copied stretches first, then the blended ones: they never overlap, so the order is free.
+    for (Runs::Kind k : {Runs::Copy, Runs::Blend}) {
+        SDL_SetTextureBlendMode(tex, k == Runs::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        for (const Runs::Run& run : runs->runs) {
+            if (run.kind != k) continue;
+            SDL_Rect from{run.x, run.y, run.w, run.h}, cut;
+            if (!SDL_IntersectRect(&from, &shown, &cut)) continue;
+            SDL_Rect to{x + cut.x, y + cut.y, cut.w, cut.h};
+            SDL_RenderCopy(_r, tex, &cut, &to);
+        }
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 SDL_Rect RenderContext::seenPart(SDL_Texture* tex, const std::uint32_t* px, int pitch, int w, int h, int alphaByte) {
@@ -1212,6 +1284,7 @@ void RenderContext::endFrame() {
     std::erase_if(_turnSeen, [&](const auto& kv) { return kv.second < _frame; });
     std::erase_if(_keptFamily, [&](const auto& kv) { return kv.second < _frame; });
     std::erase_if(_seen, [&](const auto& kv) { return !_stamp.count(kv.first); });
+    std::erase_if(_runs, [&](const auto& kv) { return !_stamp.count(kv.first); });
     ++_frame;
     std::erase_if(_seenAt, [&](const auto& kv) { return kv.second + 1 < _frame; });
     auto stale = [&](std::uint64_t last, std::uint64_t age) { return last + age < _frame; };

@@ -142,6 +142,22 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
         std::uint64_t lastUse = 0;
     };
+    // A picture cut into stretches of whole bands of rows: clear ones are left out, opaque
+    // ones copied without blending, the rest blended.
+    struct Runs {
+        static constexpr int BAND = 16, CHUNK = 32;
+        enum Kind : std::uint8_t { Clear, Copy, Blend };
+        struct Run {
+            int x = 0, y = 0, w = 0, h = 0;
+            Kind kind = Blend;
+        };
+        std::uint64_t stamp = 0;
+        std::vector<Run> runs;
+        bool worth = false;
+    };
+    std::unordered_map<SDL_Texture*, Runs> _runs;
+    const Runs* runsOf(SDL_Texture* tex);
+    bool drawInRuns(SDL_Texture* tex, int x, int y);  // false: not drawn
     // The texels of a picture that are not clear, by content stamp.
     struct SeenPart {
         std::uint64_t stamp = 0;

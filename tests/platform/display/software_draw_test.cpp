@@ -11,6 +11,9 @@
 
 #include "platform/display/Renderer.h"
 #include "platform/display/TextField.h"
+#include "platform/library/Library.h"
+
+#include <SDL_image.h>
 
 namespace {
 
@@ -270,6 +273,67 @@ TEST(SoftwareFills, PicturesKeepTheirColoursOnAWindowOfAnotherChannelOrder) {
     SDL_DestroyWindow(win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, was ? was : "");
+}
+
+// A large picture copied one to one is cut into stretches (clear ones left out, opaque ones
+// copied, the rest blended): the pixels are those of one blended copy, frame after frame.
+TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
+    pf::PictureInfo pic;
+    pic.name = "stretches";
+    pic.width = 300;
+    pic.height = 200;
+    pic.found = true;
+    pic.svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
+        <rect x="0" y="110" width="150" height="90" fill="#2a8040"/>
+        <rect x="150" y="110" width="150" height="90" fill="#c03020" fill-opacity="0.5"/>
+        <circle cx="220" cy="60" r="33" fill="#3050d0"/>
+        <path d="M0 110 L60 70 L120 110 Z" fill="#806040"/></svg>)";
+    const double scale = 1.3;  // not a quarter octave: rasterised at this very size once it holds
+    const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
+    auto backdrop = [](SDL_Renderer* r) {
+        for (int i = 0; i < 8; ++i) {
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(30 * i), 90, static_cast<Uint8>(200 - 20 * i), 255);
+            SDL_Rect band{0, i * 40, 480, 40};
+            SDL_RenderFillRect(r, &band);
+        }
+    };
+    // What one blended copy of the same raster gives.
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
+    {
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(want);
+        backdrop(r);
+        SDL_RenderPresent(r);
+        SDL_DestroyRenderer(r);
+        SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
+        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        ASSERT_NE(raster, nullptr);
+        ASSERT_EQ(raster->w, w);
+        SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{20, 10, w, h};
+        SDL_BlitSurface(raster, nullptr, want, &at);
+        SDL_FreeSurface(raster);
+    }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    {
+        pf::RenderContext rc(r);
+        for (int frame = 0; frame < 4; ++frame) {
+            backdrop(r);
+            rc.drawPicture(pic, pf::Matrix::translate(20, 10) * pf::Matrix::scale(scale, scale), 1.0);
+            SDL_RenderPresent(r);
+            rc.endFrame();
+            if (frame < 2) continue;  // the exact raster serves from the second frame
+            int differ = 0;
+            for (int y = 0; y < 320; ++y)
+                differ += std::memcmp(static_cast<Uint8*>(surf->pixels) + y * surf->pitch,
+                                      static_cast<Uint8*>(want->pixels) + y * want->pitch, 480 * 4) != 0;
+            EXPECT_EQ(differ, 0) << "rows that differ, frame " << frame;
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+    SDL_FreeSurface(want);
 }
 
 }  // namespace
