@@ -487,6 +487,15 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             int w = 0, h = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
             dst = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
+        } else if (_software) {
+            // Stretched with blending, SDL's blitter goes pixel by pixel through its generic
+            // path: our sampler takes the same nearest samples, only where the picture shows.
+            int w = 0, h = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+            auto o = _opaque.find(tex);
+            const bool opaque = o != _opaque.end() && o->second && c.a == 255;
+            if ((static_cast<int>(dst.w) != w || static_cast<int>(dst.h) != h) && !opaque && drawTurned(tex, d, m, c))
+                return;
         }
         if (_software && c.a < 255) {
             if (SDL_Texture* f = fadedTexture(tex, c.a)) {
@@ -636,9 +645,11 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
         !ownFormat(format) || tw <= 0 || th <= 0 || d.w <= 0 || d.h <= 0)
         return false;
-    // Sampled into a texture of the picture's own order; an opaque one's spare byte is set.
-    const Layout l = layoutOf(format);
-    const Uint32 turnedFormat = l.hasAlpha ? format : _format;
+    // Sampled into a texture of the target's order: an opaque picture's spare byte is set, and
+    // red and blue change places if the picture has them the other way round.
+    const Layout l = layoutOf(format), out = layoutOf(_format);
+    const bool swap = l.r == out.b && l.b == out.r && l.g == out.g && l.a == out.a && l.r != l.b && l.g == 1 && l.a == 3;
+    const Uint32 turnedFormat = l.hasAlpha && !swap ? format : _format;
     // Texel space to the target.
     const Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
     if (!std::isfinite(a.a) || !std::isfinite(a.b) || !std::isfinite(a.c) || !std::isfinite(a.d) ||
@@ -685,10 +696,12 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     const int X = static_cast<int>(px) + lx, Y = static_cast<int>(py) + ly;
 
     Tint tint;
-    tint.mod[l.r] = c.r;
-    tint.mod[l.g] = c.g;
-    tint.mod[l.b] = c.b;
-    tint.mod[l.a] = c.a;
+    const Layout& lo = swap ? out : l;
+    tint.mod[lo.r] = c.r;
+    tint.mod[lo.g] = c.g;
+    tint.mod[lo.b] = c.b;
+    tint.mod[lo.a] = c.a;
+    tint.swap02 = swap;
     if (!l.hasAlpha) {
         std::uint8_t spare[4] = {0, 0, 0, 0};
         spare[l.a] = 255;

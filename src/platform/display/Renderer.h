@@ -115,8 +115,9 @@ private:
     SDL_Texture* textureFrom(SDL_Surface* s);
     void pixelsChanged(SDL_Texture* tex, const std::uint32_t* rgba, int w, int h);
     SDL_Texture* fadedTexture(SDL_Texture* tex, std::uint8_t alpha);
-    // Software: a turned texture sampled onto a scratch texture and copied upright, since SDL
-    // fills turned triangles pixel by pixel through its slowest blender. False: not drawn.
+    // Software: a turned (or stretched, blended) texture sampled onto a texture of its own and
+    // copied upright, since SDL fills turned triangles and stretches blended copies pixel by
+    // pixel through its slowest blenders. False: not drawn.
     bool drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m, SDL_Color c);
     // Software: the pixels whose centres lie inside the outline (even-odd), filled as rectangles.
     void fillSpans(const Point* pts, std::size_t n, SDL_Color c);
@@ -258,6 +259,7 @@ std::string fontPath(bool bold);
 struct Tint {
     std::uint8_t mod[4] = {255, 255, 255, 255};
     std::uint32_t fill = 0;
+    bool swap02 = false;  // bytes 0 and 2 change places (RGBA to BGRA), before the scaling
 };
 // Nearest samples of a 32-bit picture (w x h, `pitch` pixels a row) at the centres of the target
 // pixels x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space; a pixel whose sample falls

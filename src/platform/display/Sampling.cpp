@@ -67,8 +67,17 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
             for (; x < xe; ++x, u += du, v += dv)
                 out[x] = take(src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)] | fill);
         };
-        if (plain) {
+        auto swapped = [](std::uint32_t p) {
+            std::uint8_t b[4];
+            std::memcpy(b, &p, 4);
+            std::swap(b[0], b[2]);
+            std::memcpy(&p, b, 4);
+            return p;
+        };
+        if (plain && !tint.swap02) {
             walk([](std::uint32_t p) { return p; });
+        } else if (plain) {
+            walk(swapped);
         } else {
             if (!lutMade) {
                 for (int k = 0; k < 4; ++k)
@@ -76,6 +85,7 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
                 lutMade = true;
             }
             walk([&](std::uint32_t p) {
+                if (tint.swap02) p = swapped(p);
                 std::uint8_t px[4];
                 std::memcpy(px, &p, 4);
                 for (int k = 0; k < 4; ++k) px[k] = lut[k][px[k]];

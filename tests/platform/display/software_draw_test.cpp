@@ -252,6 +252,9 @@ TEST(SoftwareFills, PicturesKeepTheirColoursOnAWindowOfAnotherChannelOrder) {
         rc.fillPolygon({{200, 10}, {290, 10}, {290, 60}, {200, 60}}, pf::Matrix{}, 0x0000FF, 1.0);
         std::vector<std::uint32_t> blue(20 * 20, rgba(0, 0, 255, 255));
         rc.drawPixels(blue.data(), 20, 20, 1, &blue, {10, 150, 20, 20}, pf::Matrix{}, 1.0);
+        std::vector<std::uint32_t> blue2(20 * 20, rgba(0, 0, 255, 255));
+        blue2[0] = rgba(0, 0, 255, 128);  // see-through somewhere, so it is blended
+        rc.drawPixels(blue2.data(), 20, 20, 1, &blue2, {40, 150, 40, 20}, pf::Matrix{}, 1.0);  // stretched
         std::vector<std::uint8_t> out(300 * 200 * 4);
         ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), 300 * 4), 0);
         auto at = [&](int x, int y) { return &out[(y * 300 + x) * 4]; };
@@ -265,7 +268,7 @@ TEST(SoftwareFills, PicturesKeepTheirColoursOnAWindowOfAnotherChannelOrder) {
                 if (isBlue(x, y)) (inRedText && !(x >= 200 && y < 60) ? swapped : blues)++;
             }
         EXPECT_GT(reds, 2000);
-        EXPECT_EQ(blues, 90 * 50 + 20 * 20);
+        EXPECT_EQ(blues, 90 * 50 + 20 * 20 + 40 * 20 - 2);
         EXPECT_EQ(swapped, 0);
         EXPECT_TRUE(isBlue(20, 160));
     }
