@@ -13,6 +13,9 @@
 #include <thread>
 
 #ifdef __unix__
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -119,6 +122,11 @@ App* App::instance() { return gApp; }
 
 App::App(const AppOptions& opt) : _opt(opt) {
     gApp = this;
+#if defined(__GLIBC__)
+    // Pixel buffers come and go as pictures turn and effects play: buffers from 128 KB up are
+    // mapped and given back on release, so the heap does not keep the largest ever seen.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     _skipUnchanged = opt.skipUnchangedFrames.value_or(!opt.headless);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
