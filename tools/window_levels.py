@@ -58,7 +58,8 @@ def measure(cmd, env, name, press, release, warm=6, span=6):
 def main():
     game, levels = sys.argv[1], sys.argv[2:] or ["1", "8", "12", "19", "20", "e1", "e7"]
     disp = ":%d" % (300 + os.getpid() % 200)
-    xvfb = subprocess.Popen(["Xvfb", disp, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+    # -noreset: a server that resets as its last client leaves can miss the game's window.
+    xvfb = subprocess.Popen(["Xvfb", disp, "-noreset", "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(3)
     try:

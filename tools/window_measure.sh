@@ -65,7 +65,7 @@ printf '%-10s %-10s %12s %12s %12s %10s %10s\n' screen window menu_pulse menu_st
 for size in "${SIZES[@]}"; do
   W=${size%x*}; H=${size#*x}
   DISP=":$((90 + RANDOM % 400))"
-  Xvfb "$DISP" -screen 0 "${W}x${H}x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$DISP" -noreset -screen 0 "${W}x${H}x24" -nolisten tcp >/dev/null 2>&1 &  # -noreset: see window_levels.py
   XPID=$!
   for _ in $(seq 50); do DISPLAY=$DISP xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
   data=$(mktemp -d)
