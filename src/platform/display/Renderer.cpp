@@ -27,7 +27,10 @@ SDL_FPoint fp(Point p) { return SDL_FPoint{static_cast<float>(p.x), static_cast<
 
 // Box blur of one channel-interleaved float image, radius in pixels, both axes, twice.
 void boxBlur(std::vector<float>& img, int w, int h, int ch, int rx, int ry) {
-    std::vector<float> tmp(img.size());
+    // Kept from call to call: a tweened blur is made every frame, and fresh buffers of this size
+    // cost a page fault every thousand floats.
+    static thread_local std::vector<float> tmp;
+    tmp.resize(img.size());
     auto pass = [&](int r, bool horiz) {
         if (r <= 0) return;
         int len = horiz ? w : h, lines = horiz ? h : w;
@@ -992,20 +995,19 @@ void applyFilters(std::vector<float>& px, int w, int h, const Filter* first, con
 
 // The content (cw x ch) placed `pad` pixels into a clear canvas of w x h, as premultiplied
 // floats: rendering onto a clear target already premultiplied the colour.
-std::vector<float> premultipliedOf(const std::vector<std::uint32_t>& raw, int cw, int ch, int w, int h, int pad) {
-    std::vector<float> px(static_cast<std::size_t>(w) * h * 4, 0.f);
+void premultipliedOf(const std::vector<std::uint32_t>& raw, int cw, int ch, int w, int h, int pad, std::vector<float>& px) {
+    px.assign(static_cast<std::size_t>(w) * h * 4, 0.f);
     for (int y = 0; y < ch; ++y)
         for (int x = 0; x < cw; ++x) {
             auto* c = reinterpret_cast<const Uint8*>(&raw[static_cast<std::size_t>(y) * cw + x]);
             float* p = &px[(static_cast<std::size_t>(y + pad) * w + x + pad) * 4];
             for (int k = 0; k < 4; ++k) p[k] = c[k] / 255.f;
         }
-    return px;
 }
 
 // Back to straight alpha for the blend of the final draw.
-std::vector<std::uint32_t> straightOf(const std::vector<float>& px) {
-    std::vector<std::uint32_t> raw(px.size() / 4);
+void straightOf(const std::vector<float>& px, std::vector<std::uint32_t>& raw) {
+    raw.resize(px.size() / 4);
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const float* p = &px[i * 4];
         auto* c = reinterpret_cast<Uint8*>(&raw[i]);
@@ -1013,7 +1015,6 @@ std::vector<std::uint32_t> straightOf(const std::vector<float>& px) {
         for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(a > 0 ? std::clamp(p[k] / a, 0.f, 1.f) * 255.f + 0.5f : 0);
         c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
     }
-    return raw;
 }
 
 // A colour matrix that neither reads nor changes alpha: each straight colour maps on its own, so
@@ -1217,11 +1218,15 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     }
     if (e.baseSig != baseSig || !e.tex) {
         if (padded) {
-            std::vector<float> px = premultipliedOf(e.content, cw, ch, w, h, padQ);
+            // Kept from bake to bake, as in the blur.
+            static thread_local std::vector<float> px;
+            static thread_local std::vector<std::uint32_t> raw;
+            premultipliedOf(e.content, cw, ch, w, h, padQ, px);
             applyFilters(px, w, h, baseFilters.data(), baseFilters.data() + baseFilters.size(), sx, sy);
             e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
             for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
-            e.tex = uploadRgba(e.tex, straightOf(px), w, h);
+            straightOf(px, raw);
+            e.tex = uploadRgba(e.tex, raw, w, h);
             e.bx = bx;
             e.by = by;
             e.w = w;
