@@ -39,6 +39,14 @@ void boxBlur(std::vector<float>& img, int w, int h, int ch, int rx, int ry) {
         std::size_t lineStep = horiz ? static_cast<std::size_t>(w) * ch : static_cast<std::size_t>(ch);
         float inv = 1.0f / (2 * r + 1);
         for (int l = 0; l < lines; ++l) {
+            if (horiz) {
+                // A clear row stays clear: most of a padded canvas is.
+                const float* row = img.data() + l * lineStep;
+                if (std::all_of(row, row + lineStep, [](float v) { return v == 0.f; })) {
+                    std::fill(tmp.data() + l * lineStep, tmp.data() + (l + 1) * lineStep, 0.f);
+                    continue;
+                }
+            }
             for (int c = 0; c < ch; ++c) {
                 const float* src = img.data() + l * lineStep + c;
                 float* dst = tmp.data() + l * lineStep + c;
