@@ -1020,7 +1020,12 @@ void straightOf(const std::vector<float>& px, std::vector<std::uint32_t>& raw) {
         const float* p = &px[i * 4];
         auto* c = reinterpret_cast<Uint8*>(&raw[i]);
         float a = std::clamp(p[3], 0.f, 1.f);
-        for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(a > 0 ? std::clamp(p[k] / a, 0.f, 1.f) * 255.f + 0.5f : 0);
+        if (a <= 0) {
+            raw[i] = 0;
+            continue;
+        }
+        const float over = 255.f / a;
+        for (int k = 0; k < 3; ++k) c[k] = static_cast<Uint8>(std::clamp(p[k] * over, 0.f, 255.f) + 0.5f);
         c[3] = static_cast<Uint8>(a * 255.f + 0.5f);
     }
 }
@@ -1231,8 +1236,13 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
             static thread_local std::vector<std::uint32_t> raw;
             premultipliedOf(e.content, cw, ch, w, h, padQ, px);
             applyFilters(px, w, h, baseFilters.data(), baseFilters.data() + baseFilters.size(), sx, sy);
-            e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
-            for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
+            // The base's coverage is only read for a glow's halo.
+            if (glow) {
+                e.baseAlpha.resize(static_cast<std::size_t>(w) * h);
+                for (std::size_t i = 0; i < e.baseAlpha.size(); ++i) e.baseAlpha[i] = std::clamp(px[i * 4 + 3], 0.f, 1.f);
+            } else {
+                e.baseAlpha.clear();
+            }
             straightOf(px, raw);
             e.tex = uploadRgba(e.tex, raw, w, h);
             e.bx = bx;
