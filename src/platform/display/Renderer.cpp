@@ -175,6 +175,11 @@ RenderContext::RenderContext(SDL_Renderer* r) : _r(r) {
     }
 }
 
+bool RenderContext::isOpaque(SDL_Texture* tex) const {
+    auto o = _opaque.find(tex);
+    return o != _opaque.end() && o->second;
+}
+
 bool RenderContext::ownFormat(std::uint32_t f) const {
     return f == SDL_PIXELFORMAT_RGBA32 || f == _format || f == _opaqueFormat;
 }
@@ -503,8 +508,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             // path: our sampler takes the same nearest samples, only where the picture shows.
             int w = 0, h = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-            auto o = _opaque.find(tex);
-            const bool opaque = o != _opaque.end() && o->second && c.a == 255;
+            const bool opaque = c.a == 255 && isOpaque(tex);
             if ((static_cast<int>(dst.w) != w || static_cast<int>(dst.h) != h) && !opaque && drawTurned(tex, d, m, c))
                 return;
         }
@@ -514,11 +518,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
                 c.a = 255;
             }
         }
-        bool opaque = false;
-        if (c.a == 255) {
-            auto o = _opaque.find(tex);
-            opaque = o != _opaque.end() && o->second;
-        }
+        const bool opaque = c.a == 255 && isOpaque(tex);
         // A large picture copied one to one: its clear stretches skipped, its opaque ones copied.
         if (_software && !opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && _exact.count(tex) &&
             drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
@@ -864,9 +864,7 @@ bool RenderContext::picturePaintsStage(const PictureInfo& pic, const Matrix& m) 
         std::max(p0.y, p1.y) < H - eps)
         return false;
     int tw = 0, th = 0;
-    SDL_Texture* tex = shownPicture(pic, m, tw, th);
-    auto o = _opaque.find(tex);
-    return o != _opaque.end() && o->second;
+    return isOpaque(shownPicture(pic, m, tw, th));
 }
 
 void RenderContext::setCover(const DisplayObject* cover) {

@@ -187,6 +187,7 @@ private:
     // Software rendering makes textures it can read back (for see-through copies) by locking.
     int readableAccess() const { return _software ? 1 /* SDL_TEXTUREACCESS_STREAMING */ : 0; }
     std::unordered_map<SDL_Texture*, bool> _opaque;  // no see-through pixel: copied without blending
+    bool isOpaque(SDL_Texture* tex) const;
     struct FadedTex {
         SDL_Texture* tex = nullptr;
         std::uint64_t lastUse = 0;
