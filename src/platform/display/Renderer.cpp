@@ -94,20 +94,25 @@ inline void hashInto(std::size_t& h, double v) {
     h ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
-std::size_t filterHash(const std::vector<Filter>& fs) {
+// The filters' values as a bake at scales sx, sy uses them: a blur counts by the box it makes.
+std::size_t filterHash(const std::vector<Filter>& fs, double sx, double sy) {
     std::size_t h = 1469598103934665603ULL;
     auto mix = [&](double v) { h = (h ^ std::hash<double>{}(v)) * 1099511628211ULL; };
+    auto box = [&](double bx, double by) {
+        mix(static_cast<int>(bx * sx) / 2);
+        mix(static_cast<int>(by * sy) / 2);
+    };
     for (auto& f : fs) {
         mix(static_cast<double>(f.index()));
         std::visit(
             [&](auto& x) {
                 using T = std::decay_t<decltype(x)>;
                 if constexpr (std::is_same_v<T, GlowFilter>) {
-                    mix(x.color); mix(x.alpha); mix(x.blurX); mix(x.blurY); mix(x.strength); mix(x.inner);
+                    mix(x.color); mix(x.alpha); box(x.blurX, x.blurY); mix(x.strength); mix(x.inner);
                 } else if constexpr (std::is_same_v<T, BlurFilter>) {
-                    mix(x.blurX); mix(x.blurY);
+                    box(x.blurX, x.blurY);
                 } else if constexpr (std::is_same_v<T, DropShadowFilter>) {
-                    mix(x.distance); mix(x.angle); mix(x.color); mix(x.alpha); mix(x.blurX); mix(x.blurY);
+                    mix(x.distance); mix(x.angle); mix(x.color); mix(x.alpha); box(x.blurX, x.blurY);
                     mix(x.strength);
                 } else {
                     for (double v : x.m) mix(v);
@@ -190,6 +195,7 @@ RenderContext::~RenderContext() {
     for (auto& [k, v] : _texts) SDL_DestroyTexture(v.tex);
     for (auto& [k, v] : _filtered) {
         SDL_DestroyTexture(v.tex);
+        for (auto& sp : v.spares) SDL_DestroyTexture(sp.tex);
         for (auto& [hk, halo] : v.halos) SDL_DestroyTexture(halo.tex);
     }
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
@@ -558,58 +564,77 @@ const RenderContext::Runs* RenderContext::runsOf(SDL_Texture* tex) {
     void* pixels = nullptr;
     int pitch = 0;
     if (!l.hasAlpha || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
-    Runs r;
-    r.stamp = stamp;
-    long plain = 0;
-    for (int y0 = 0; y0 < h; y0 += Runs::BAND) {
-        const int y1 = std::min(h, y0 + Runs::BAND);
-        for (int x0 = 0; x0 < w; x0 += Runs::CHUNK) {
-            const int x1 = std::min(w, x0 + Runs::CHUNK);
-            bool anyClear = false, anyOpaque = false, anyPart = false;
-            for (int y = y0; y < y1; ++y) {
-                const auto* row = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch;
-                for (int x = x0; x < x1; ++x) {
-                    const std::uint8_t a = row[x * 4 + l.a];
-                    anyClear |= a == 0;
-                    anyOpaque |= a == 255;
-                    anyPart |= a != 0 && a != 255;
-                }
-            }
-            const Runs::Kind k = anyPart || (anyClear && anyOpaque) ? Runs::Blend : anyClear ? Runs::Clear : Runs::Copy;
-            if (k != Runs::Blend) plain += static_cast<long>(x1 - x0) * (y1 - y0);
-            if (!r.runs.empty() && r.runs.back().kind == k && r.runs.back().y == y0 && r.runs.back().x + r.runs.back().w == x0)
-                r.runs.back().w += x1 - x0;
-            else
-                r.runs.push_back(Runs::Run{x0, y0, x1 - x0, y1 - y0, k});
-        }
-    }
+    Runs r = runsIn(static_cast<const std::uint8_t*>(pixels), pitch, w, h, l.a);
     SDL_UnlockTexture(tex);
-    std::erase_if(r.runs, [](const Runs::Run& run) { return run.kind == Runs::Clear; });
-    // Worth it when a good part needs no blending.
-    r.worth = plain * 10 >= static_cast<long>(w) * h * 3;
+    r.stamp = stamp;
     return &(_runs[tex] = std::move(r));
 }
 
 bool RenderContext::drawInRuns(SDL_Texture* tex, int x, int y) {
     int w = 0, h = 0;
-    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || static_cast<long>(w) * h < 40000) return false;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || static_cast<long>(w) * h < Runs::LARGE) return false;
     const Runs* runs = runsOf(tex);
     if (!runs || !runs->worth) return false;
-    const SDL_Rect area = drawArea();
+    drawRuns(tex, *runs, x, y);
+    return true;
+}
+
+SDL_Surface* RenderContext::windowPixels(SDL_Texture* tex) {
+    // Only onto the window itself, at its own pixels, from a picture whose channels lie where
+    // the window's do (its alpha byte falls on the window's spare one).
+    if (!_software || _format == _opaqueFormat || SDL_GetRenderTarget(_r)) return nullptr;
+    SDL_Window* win = SDL_RenderGetWindow(_r);
+    Uint32 format = 0;
+    if (!win || SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || format != _format) return nullptr;
+    SDL_Rect view;
+    float sx = 0, sy = 0;
+    SDL_RenderGetViewport(_r, &view);
+    SDL_RenderGetScale(_r, &sx, &sy);
+    if (view.x != 0 || view.y != 0 || sx != 1 || sy != 1) return nullptr;
+    SDL_Surface* ws = SDL_GetWindowSurface(win);
+    if (!ws || ws->format->format != _opaqueFormat || ws->format->BytesPerPixel != 4 || SDL_MUSTLOCK(ws)) return nullptr;
+    const Layout a = layoutOf(_format), b = layoutOf(_opaqueFormat);
+    if (a.r != b.r || a.g != b.g || a.b != b.b) return nullptr;
+    SDL_RenderFlush(_r);  // what SDL still holds goes first
+    return ws;
+}
+
+void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
+    SDL_Rect area = drawArea();
     const SDL_Rect shown{area.x - x, area.y - y, area.w, area.h};  // in the picture's pixels
+    // Opaque stretches go onto the window as plain memory copies, where SDL would mask each pixel.
+    SDL_Surface* ws = windowPixels(tex);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (ws && SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) ws = nullptr;
+    if (ws) {
+        const SDL_Rect whole{0, 0, ws->w, ws->h};
+        if (!SDL_IntersectRect(&area, &whole, &area)) area = SDL_Rect{0, 0, 0, 0};
+    }
+    const SDL_Rect onWindow{area.x - x, area.y - y, area.w, area.h};
     // The copied stretches first, then the blended ones: they never overlap, so the order is free.
     for (Runs::Kind k : {Runs::Copy, Runs::Blend}) {
         SDL_SetTextureBlendMode(tex, k == Runs::Copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        for (const Runs::Run& run : runs->runs) {
+        for (const Runs::Run& run : runs.runs) {
             if (run.kind != k) continue;
             SDL_Rect from{run.x, run.y, run.w, run.h}, cut;
+            if (k == Runs::Copy && ws) {
+                if (!SDL_IntersectRect(&from, &onWindow, &cut)) continue;
+                for (int r = 0; r < cut.h; ++r)
+                    std::memcpy(static_cast<std::uint8_t*>(ws->pixels) + static_cast<std::ptrdiff_t>(y + cut.y + r) * ws->pitch +
+                                    static_cast<std::ptrdiff_t>(x + cut.x) * 4,
+                                static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(cut.y + r) * pitch +
+                                    static_cast<std::ptrdiff_t>(cut.x) * 4,
+                                static_cast<std::size_t>(cut.w) * 4);
+                continue;
+            }
             if (!SDL_IntersectRect(&from, &shown, &cut)) continue;
             SDL_Rect to{x + cut.x, y + cut.y, cut.w, cut.h};
             SDL_RenderCopy(_r, tex, &cut, &to);
         }
+        if (k == Runs::Copy && ws) SDL_UnlockTexture(tex);
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return true;
 }
 
 SDL_Rect RenderContext::seenPart(SDL_Texture* tex, const std::uint32_t* px, int pitch, int w, int h, int alphaByte) {
@@ -718,12 +743,15 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         spare[l.a] = 255;
         std::memcpy(&tint.fill, spare, 4);
     }
-    auto sample = [&](SDL_Texture* into, const SDL_Rect& part, const Matrix& toTexel, int x0, int y0) {
+    auto sample = [&](SDL_Texture* into, const SDL_Rect& part, const Matrix& toTexel, int x0, int y0, Runs* runs) {
         void* dstPixels = nullptr;
         int dstPitch = 0;
         if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) return false;
         sampleTurned(src, srcPitch / 4, seen.w, seen.h, toTexel, x0, y0, part.w, part.h,
                      static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
+        // A large copy that is kept is drawn in stretches: most of a turned box is clear.
+        if (runs && static_cast<long>(part.w) * part.h >= Runs::LARGE)
+            *runs = runsIn(static_cast<const std::uint8_t*>(dstPixels), dstPitch, part.w, part.h, layoutOf(turnedFormat).a);
         SDL_UnlockTexture(into);
         return true;
     };
@@ -739,8 +767,9 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         seenAt->second = _frame;
         if (steady && lw <= 4096 && lh <= 4096 && static_cast<long>(lw) * lh <= (1L << 21)) {
             SDL_Texture* t = turnedTexture(turnedFormat, lw, lh);
-            if (t && sample(t, SDL_Rect{0, 0, lw, lh}, (Matrix::translate(-lx, -ly) * local).inverted(), 0, 0)) {
-                kept = _turned.emplace(key, TurnedTex{t, lx, ly, lw, lh, _frame}).first;
+            Runs runs;
+            if (t && sample(t, SDL_Rect{0, 0, lw, lh}, (Matrix::translate(-lx, -ly) * local).inverted(), 0, 0, &runs)) {
+                kept = _turned.emplace(key, TurnedTex{t, lx, ly, lw, lh, _frame, std::move(runs)}).first;
             } else if (t) {
                 SDL_DestroyTexture(t);
             }
@@ -749,6 +778,10 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     if (kept != _turned.end()) _keptFamily[family] = _frame;
     if (kept != _turned.end()) {
         kept->second.lastUse = _frame;
+        if (kept->second.runs.worth) {
+            drawRuns(kept->second.tex, kept->second.runs, X, Y);
+            return true;
+        }
         SDL_Rect from{0, 0, kept->second.w, kept->second.h}, to{X, Y, kept->second.w, kept->second.h};
         SDL_RenderCopy(_r, kept->second.tex, &from, &to);
         return true;
@@ -771,7 +804,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
     }
     const SDL_Rect part{0, 0, bw, bh};
-    if (!sample(sc.tex, part, (Matrix::translate(px, py) * local).inverted(), x0, y0)) return false;
+    if (!sample(sc.tex, part, (Matrix::translate(px, py) * local).inverted(), x0, y0, nullptr)) return false;
     SDL_Rect to{x0, y0, bw, bh};
     SDL_RenderCopy(_r, sc.tex, &part, &to);
     return true;
@@ -1108,13 +1141,15 @@ SDL_Texture* RenderContext::uploadRgba(SDL_Texture* reuse, const std::vector<std
 void RenderContext::dropFiltered(FilterTex& e) {
     destroyTexture(e.tex);
     e.tex = nullptr;
+    for (auto& sp : e.spares) destroyTexture(sp.tex);
+    e.spares.clear();
     for (auto& [k, halo] : e.halos) destroyTexture(halo.tex);
     e.halos.clear();
 }
 
 std::size_t RenderContext::filterPicturesKept() const {
     std::size_t n = 0;
-    for (auto& [k, e] : _filtered) n += (e.tex ? 1 : 0) + e.halos.size();
+    for (auto& [k, e] : _filtered) n += (e.tex ? 1 : 0) + e.halos.size() + e.spares.size();
     return n;
 }
 
@@ -1190,7 +1225,7 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
     // A base of colour matrices alone is baked on the content box; anything that moves pixels on
     // the padded canvas.
     const bool padded = std::any_of(baseFilters.begin(), baseFilters.end(), spreads);
-    std::size_t baseSig = (contentSig ^ (filterHash(baseFilters) * 31)) * 1099511628211ULL ^
+    std::size_t baseSig = (contentSig ^ (filterHash(baseFilters, sx, sy) * 31)) * 1099511628211ULL ^
                           static_cast<std::size_t>(padded ? padQ : -1);
     if (baseSig == 0) baseSig = 1;
 
@@ -1226,8 +1261,42 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
         e.cw = cw;
         e.ch = ch;
         e.baseSig = 0;
+        // Bases of the old content are of no use.
+        for (auto& sp : e.spares) destroyTexture(sp.tex);
+        e.spares.clear();
+    }
+    if (e.baseSig != baseSig && e.tex && e.baseSig != 0) {
+        // Set the base aside, for these filter values may come round again.
+        e.spares.push_back({e.baseSig, e.tex, e.bx, e.by, e.w, e.h, std::move(e.baseAlpha), _frame});
+        e.tex = nullptr;
+        e.baseAlpha.clear();
+    }
+    if (auto sp = std::find_if(e.spares.begin(), e.spares.end(), [&](const auto& k) { return k.sig == baseSig; });
+        !e.tex && sp != e.spares.end()) {
+        e.tex = sp->tex;
+        e.bx = sp->bx;
+        e.by = sp->by;
+        e.w = sp->w;
+        e.h = sp->h;
+        e.baseAlpha = std::move(sp->baseAlpha);
+        e.baseSig = baseSig;
+        e.spares.erase(sp);
+    }
+    {
+        // A few, and little memory: the oldest go first, its texture taken for the new bake.
+        auto bytes = [&] {
+            std::size_t n = 0;
+            for (auto& k : e.spares) n += static_cast<std::size_t>(k.w) * k.h * 4;
+            return n;
+        };
+        while (!e.spares.empty() && (e.spares.size() > MAX_SPARES || bytes() > SPARE_BYTES)) {
+            if (!e.tex) e.tex = e.spares.front().tex;
+            else destroyTexture(e.spares.front().tex);
+            e.spares.erase(e.spares.begin());
+        }
     }
     if (e.baseSig != baseSig || !e.tex) {
+        ++_basesBaked;
         if (padded) {
             // Kept from bake to bake, as in the blur.
             static thread_local std::vector<float> px;
@@ -1335,6 +1404,11 @@ void RenderContext::endFrame() {
             it = _filtered.erase(it);
             continue;
         }
+        std::erase_if(it->second.spares, [&](const auto& sp) {
+            if (!stale(sp.lastUse, HALO_FRAMES)) return false;
+            destroyTexture(sp.tex);
+            return true;
+        });
         // Halos of a pulse come round again every couple of seconds; older ones go.
         auto& halos = it->second.halos;
         for (auto h = halos.begin(); h != halos.end();) {

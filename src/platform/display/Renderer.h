@@ -89,6 +89,7 @@ public:
     // Work done for filters so far: read-backs of rendered content, glow halos blurred.
     std::size_t readBacks() const { return _readBacks; }
     std::size_t halosBaked() const { return _halosBaked; }
+    std::size_t basesBaked() const { return _basesBaked; }
     std::size_t filterPicturesKept() const;
 
 private:
@@ -138,15 +139,11 @@ private:
         std::uint32_t tint = 0;
         auto operator<=>(const TurnKey&) const = default;
     };
-    struct TurnedTex {
-        SDL_Texture* tex = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
-        std::uint64_t lastUse = 0;
-    };
     // A picture cut into stretches of whole bands of rows: clear ones are left out, opaque
     // ones copied without blending, the rest blended.
     struct Runs {
         static constexpr int BAND = 16, CHUNK = 32;
+        static constexpr long LARGE = 40000;  // pixels: smaller pictures are copied whole
         enum Kind : std::uint8_t { Clear, Copy, Blend };
         struct Run {
             int x = 0, y = 0, w = 0, h = 0;
@@ -157,8 +154,17 @@ private:
         bool worth = false;
     };
     std::unordered_map<SDL_Texture*, Runs> _runs;
+    static Runs runsIn(const std::uint8_t* pixels, int pitch, int w, int h, int alphaByte);
     const Runs* runsOf(SDL_Texture* tex);
     bool drawInRuns(SDL_Texture* tex, int x, int y);  // false: not drawn
+    void drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y);
+    SDL_Surface* windowPixels(SDL_Texture* tex);  // the window's, if tex may be copied straight on
+    struct TurnedTex {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
+        std::uint64_t lastUse = 0;
+        Runs runs;  // a large copy's, drawn in stretches when worth it
+    };
     // The texels of a picture that are not clear, by content stamp.
     struct SeenPart {
         std::uint64_t stamp = 0;
@@ -220,6 +226,16 @@ private:
         int bx = 0, by = 0, w = 0, h = 0;    // the base's box in bake pixels
         std::vector<std::uint32_t> content;  // RGBA of the unfiltered content
         std::vector<float> baseAlpha;        // coverage of the filtered base (its box), for halos
+        // Bases of the same content under other filter values, kept a while: a blur tweened over
+        // and over comes round to the same radii.
+        struct Spare {
+            std::size_t sig = 0;
+            SDL_Texture* tex = nullptr;
+            int bx = 0, by = 0, w = 0, h = 0;
+            std::vector<float> baseAlpha;
+            std::uint64_t lastUse = 0;
+        };
+        std::vector<Spare> spares;
         struct Halo {
             SDL_Texture* tex = nullptr;
             std::uint64_t lastUse = 0;
@@ -229,7 +245,7 @@ private:
     };
     void dropFiltered(FilterTex& e);
     SDL_Texture* uploadRgba(SDL_Texture* reuse, const std::vector<std::uint32_t>& px, int w, int h);
-    std::size_t _readBacks = 0, _halosBaked = 0;
+    std::size_t _readBacks = 0, _halosBaked = 0, _basesBaked = 0;
     bool _recording = false;
     std::vector<DrawNote> _notes;
     // A texture's content stamp: new for every texture made or filled, so a reused address never
@@ -243,6 +259,7 @@ private:
     const DisplayObject* _cover = nullptr;
     std::vector<const DisplayObject*> _coverPath;
     static constexpr std::uint64_t HALO_FRAMES = 180;
+    static constexpr std::size_t MAX_SPARES = 16, SPARE_BYTES = 2 << 20;
     std::unordered_map<const void*, FilterTex> _filtered;
     struct PixTex {
         SDL_Texture* tex = nullptr;

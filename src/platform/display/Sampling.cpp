@@ -96,4 +96,46 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
     }
 }
 
+// Compiled with the sampler's optimisation: a large turned copy is cut into runs each time it is made.
+RenderContext::Runs RenderContext::runsIn(const std::uint8_t* pixels, int pitch, int w, int h, int alphaByte) {
+    Runs r;
+    long plain = 0;
+    const std::uint32_t alphaBits = 0xFFu << (alphaByte * 8);
+    for (int y0 = 0; y0 < h; y0 += Runs::BAND) {
+        const int y1 = std::min(h, y0 + Runs::BAND);
+        for (int x0 = 0; x0 < w; x0 += Runs::CHUNK) {
+            const int x1 = std::min(w, x0 + Runs::CHUNK);
+            // Every alpha clear, or every one opaque: the bits all pixels share, and any one has.
+            std::uint32_t all = ~0u, any = 0;
+            for (int y = y0; y < y1; ++y) {
+                std::uint32_t px[Runs::CHUNK];
+                const auto* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x0) * 4;
+                if (x1 - x0 == Runs::CHUNK) {
+                    std::memcpy(px, row, sizeof px);
+                    for (std::uint32_t p : px) {
+                        all &= p;
+                        any |= p;
+                    }
+                    continue;
+                }
+                std::memcpy(px, row, static_cast<std::size_t>(x1 - x0) * 4);
+                for (int i = 0; i < x1 - x0; ++i) {
+                    all &= px[i];
+                    any |= px[i];
+                }
+            }
+            const Runs::Kind k = (any & alphaBits) == 0 ? Runs::Clear : (all & alphaBits) == alphaBits ? Runs::Copy : Runs::Blend;
+            if (k != Runs::Blend) plain += static_cast<long>(x1 - x0) * (y1 - y0);
+            if (!r.runs.empty() && r.runs.back().kind == k && r.runs.back().y == y0 && r.runs.back().x + r.runs.back().w == x0)
+                r.runs.back().w += x1 - x0;
+            else
+                r.runs.push_back(Runs::Run{x0, y0, x1 - x0, y1 - y0, k});
+        }
+    }
+    std::erase_if(r.runs, [](const Runs::Run& run) { return run.kind == Runs::Clear; });
+    // Worth it when a good part needs no blending.
+    r.worth = plain * 10 >= static_cast<long>(w) * h * 3;
+    return r;
+}
+
 }  // namespace pf

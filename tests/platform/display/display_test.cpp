@@ -391,6 +391,43 @@ TEST_F(DisplayTest, PulsingGlowBakesOnceAndFreesItsPicturesAfterwards) {
     EXPECT_EQ(rc.filterPicturesKept(), 0u);
 }
 
+// A flame flickered as the plane's is (a horizontal blur growing from 0 to 30 over half a second,
+// begun again every quarter second, its alpha fading) bakes each blur radius once, and every later
+// beat shows exactly what the first one showed.
+TEST_F(DisplayTest, FlickeringBlurBakesEachRadiusOnceAndShowsWhatTheFirstBeatShowed) {
+    auto flame = stage().addChild(box(100, 100, 200, 40));
+    flame->setRotation(12);  // drawn turned, as it follows the plane
+    frames(1);
+    auto& rc = app->renderer();
+    auto beat = [&] {
+        std::vector<std::vector<std::uint32_t>> shown;
+        for (int i = 0; i < 15; ++i) {
+            flame->setAlpha(0.5 - 0.3 * std::min(1.0, i / 12.0));
+            flame->setFilters({BlurFilter{.blurX = 30 * (i / 30.0), .blurY = 0}});
+            frames(1);
+            shown.emplace_back(800 * 450);
+            SDL_RenderReadPixels(rc.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.back().data(), 800 * 4);
+        }
+        return shown;
+    };
+    const std::size_t bakes0 = rc.basesBaked(), reads0 = rc.readBacks();
+    const auto first = beat();
+    const std::size_t firstBakes = rc.basesBaked() - bakes0;
+    EXPECT_GE(firstBakes, 5u);  // the blur grows through several radii
+    for (int k = 0; k < 3; ++k) {
+        const auto again = beat();
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_TRUE(again[i] == first[i]) << "beat " << k + 2 << ", frame " << i + 1;
+    }
+    EXPECT_EQ(rc.basesBaked() - bakes0, firstBakes);
+    EXPECT_EQ(rc.readBacks() - reads0, 1u);
+    // New content: its blurs are baked anew and the old ones go.
+    flame->graphics().drawRect(0, 0, 10, 10);
+    beat();
+    EXPECT_GT(rc.basesBaked() - bakes0, firstBakes);
+    EXPECT_EQ(rc.readBacks() - reads0, 2u);
+}
+
 // What lies under a picture that paints the whole stage is skipped, never what shows.
 TEST_F(DisplayTest, OnlyWhatAWholeStagePictureHidesIsSkipped) {
     struct Case {

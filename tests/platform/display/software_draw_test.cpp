@@ -278,8 +278,54 @@ TEST(SoftwareFills, PicturesKeepTheirColoursOnAWindowOfAnotherChannelOrder) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, was ? was : "");
 }
 
+// A target to draw on: a plain RGBA surface, or a window of SDL's dummy driver (XRGB, as X11
+// gives), where opaque stretches are copied straight onto the window's pixels.
+struct Target {
+    SDL_Surface* surf = nullptr;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* r = nullptr;
+    explicit Target(bool window, int w, int h) {
+        if (!window) {
+            surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            r = SDL_CreateSoftwareRenderer(surf);
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        win = SDL_CreateWindow("t", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        if (win) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    }
+    ~Target() {
+        if (r) SDL_DestroyRenderer(r);
+        if (surf) SDL_FreeSurface(surf);
+        if (win) SDL_DestroyWindow(win);
+        if (win) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::vector<std::uint32_t> pixels(int w, int h) const {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4);
+        return out;
+    }
+};
+
+void backdrop(SDL_Renderer* r) {
+    for (int i = 0; i < 8; ++i) {
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(30 * i), 90, static_cast<Uint8>(200 - 20 * i), 255);
+        SDL_Rect band{0, i * 40, 480, 40};
+        SDL_RenderFillRect(r, &band);
+    }
+}
+
+int rowsThatDiffer(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
+    int n = 0;
+    for (std::size_t y = 0; y * w < a.size(); ++y)
+        n += std::memcmp(&a[y * w], &b[y * w], static_cast<std::size_t>(w) * 4) != 0;
+    return n;
+}
+
 // A large picture copied one to one is cut into stretches (clear ones left out, opaque ones
-// copied, the rest blended): the pixels are those of one blended copy, frame after frame.
+// copied, the rest blended): the pixels are those of one blended copy, frame after frame, on a
+// surface and on a window.
 TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
     pf::PictureInfo pic;
     pic.name = "stretches";
@@ -293,50 +339,73 @@ TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
         <path d="M0 110 L60 70 L120 110 Z" fill="#806040"/></svg>)";
     const double scale = 1.3;  // not a quarter octave: rasterised at this very size once it holds
     const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
-    auto backdrop = [](SDL_Renderer* r) {
-        for (int i = 0; i < 8; ++i) {
-            SDL_SetRenderDrawColor(r, static_cast<Uint8>(30 * i), 90, static_cast<Uint8>(200 - 20 * i), 255);
-            SDL_Rect band{0, i * 40, 480, 40};
-            SDL_RenderFillRect(r, &band);
-        }
-    };
-    // What one blended copy of the same raster gives.
-    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
-    {
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(want);
-        backdrop(r);
-        SDL_RenderPresent(r);
-        SDL_DestroyRenderer(r);
+    for (bool window : {false, true}) {
+        const char* where = window ? "on a window" : "on a surface";
+        Target t(window, 480, 320);
+        ASSERT_NE(t.r, nullptr) << where << ": " << SDL_GetError();
+        // What one blended copy of the same raster gives, by SDL alone.
+        backdrop(t.r);
         SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
         SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
         ASSERT_NE(raster, nullptr);
         ASSERT_EQ(raster->w, w);
-        SDL_SetSurfaceBlendMode(raster, SDL_BLENDMODE_BLEND);
-        SDL_Rect at{20, 10, w, h};
-        SDL_BlitSurface(raster, nullptr, want, &at);
+        // In the order pictures are kept in there: the window's (ARGB), else RGBA.
+        SDL_Surface* kept = SDL_ConvertSurfaceFormat(raster, window ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raster);
-    }
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
-    {
-        pf::RenderContext rc(r);
+        ASSERT_NE(kept, nullptr);
+        SDL_Texture* one = SDL_CreateTexture(t.r, kept->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_UpdateTexture(one, nullptr, kept->pixels, kept->pitch);
+        SDL_FreeSurface(kept);
+        SDL_SetTextureBlendMode(one, SDL_BLENDMODE_BLEND);
+        SDL_Rect at{20, 10, w, h};
+        SDL_RenderCopy(t.r, one, nullptr, &at);
+        SDL_DestroyTexture(one);
+        const auto want = t.pixels(480, 320);
+        pf::RenderContext rc(t.r);
         for (int frame = 0; frame < 4; ++frame) {
-            backdrop(r);
+            backdrop(t.r);
             rc.drawPicture(pic, pf::Matrix::translate(20, 10) * pf::Matrix::scale(scale, scale), 1.0);
-            SDL_RenderPresent(r);
+            const auto got = t.pixels(480, 320);
+            SDL_RenderPresent(t.r);
             rc.endFrame();
             if (frame < 2) continue;  // the exact raster serves from the second frame
-            int differ = 0;
-            for (int y = 0; y < 320; ++y)
-                differ += std::memcmp(static_cast<Uint8*>(surf->pixels) + y * surf->pitch,
-                                      static_cast<Uint8*>(want->pixels) + y * want->pitch, 480 * 4) != 0;
-            EXPECT_EQ(differ, 0) << "rows that differ, frame " << frame;
+            EXPECT_EQ(rowsThatDiffer(got, want, 480), 0) << where << ", frame " << frame;
         }
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
-    SDL_FreeSurface(want);
+}
+
+// A large turned picture kept from frame to frame is drawn from its copy in stretches: it shows
+// what the first frame's single blended copy showed, on a surface and on a window.
+TEST(SoftwareFills, ALargeTurnedPictureKeptInStretchesShowsWhatOneBlendedCopyShows) {
+    // Opaque on the left, see-through in the middle, clear on the right with an opaque block.
+    const int w = 360, h = 180;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] = x < 150                         ? rgba(40, 160, 60, 255)
+                                                     : x < 220                        ? rgba(200, 40, 30, 120)
+                                                     : (x > 280 && y > 60 && y < 130) ? rgba(30, 60, 220, 255)
+                                                                                      : 0;
+    for (bool window : {false, true}) {
+        const char* where = window ? "on a window" : "on a surface";
+        Target t(window, 480, 320);
+        ASSERT_NE(t.r, nullptr) << where << ": " << SDL_GetError();
+        SDL_Texture* tex = SDL_CreateTexture(t.r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+        pf::RenderContext rc(t.r);
+        std::vector<std::uint32_t> first;
+        for (int frame = 0; frame < 4; ++frame) {
+            backdrop(t.r);
+            rc.drawTexture(tex, {0, 0, double(w), double(h)}, pf::Matrix::translate(70, 20) * pf::Matrix::rotate(0.25), 1.0);
+            const auto got = t.pixels(480, 320);
+            SDL_RenderPresent(t.r);
+            rc.endFrame();
+            if (frame == 0) first = got;  // the turn is new: sampled and blended once
+            else EXPECT_EQ(rowsThatDiffer(got, first, 480), 0) << where << ", frame " << frame;
+        }
+        SDL_DestroyTexture(tex);
+    }
 }
 
 }  // namespace
