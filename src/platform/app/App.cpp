@@ -163,6 +163,7 @@ App::App(const AppOptions& opt) : _opt(opt) {
     SDL_RendererInfo info;
     _partialRedraw = _window && SDL_GetRendererInfo(_sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
                      (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    _softwareWindow = _window && SDL_GetRendererInfo(_sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     _stage = std::make_shared<Stage>();
     Stage::setCurrent(_stage);
     _input = std::make_unique<Input>(_stage);
@@ -347,7 +348,16 @@ void App::render() {
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_RenderSetClipRect(_sdl, nullptr);
         SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
-        SDL_RenderClear(_sdl);
+        if (_softwareWindow) {
+            // The stage is painted whole (by its cover, else white): only the bars beside and
+            // below it are cleared, not the window's every pixel once more.
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+            const SDL_Rect bars[2] = {{stageRect.w, 0, ow - stageRect.w, oh}, {0, stageRect.h, stageRect.w, oh - stageRect.h}};
+            for (const SDL_Rect& bar : bars)
+                if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_sdl, &bar);
+        } else {
+            SDL_RenderClear(_sdl);
+        }
         drawStage(cover, stageRect, nullptr);
         SDL_RenderPresent(_sdl);
         _canvasValid = _surface != nullptr;

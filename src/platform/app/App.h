@@ -86,6 +86,7 @@ private:
     AppOptions _opt;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
+    bool _softwareWindow = false;  // SDL's software renderer on a window: its surface is kept
     SDL_Surface* _surface = nullptr;
     std::unique_ptr<RenderContext> _rc;
     std::shared_ptr<Stage> _stage;

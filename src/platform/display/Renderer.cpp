@@ -341,6 +341,12 @@ void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, 
             double x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
             SDL_FRect r{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(std::abs(p[2].x - p[0].x)),
                         static_cast<float>(std::abs(p[2].y - p[0].y))};
+            if (c.a < 255 && _software) {
+                // Whole pixels as SDL's software renderer takes them.
+                auto whole = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
+                SDL_Rect q{whole(r.x), whole(r.y), std::max(whole(r.w), 1), std::max(whole(r.h), 1)};
+                if (blendOnWindow(&q, 1, c)) return;
+            }
             SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(_r, &r);
@@ -463,6 +469,7 @@ void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
         }
     }
     if (rects.empty()) return;
+    if (c.a < 255 && blendOnWindow(rects.data(), rects.size(), c)) return;
     SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRects(_r, rects.data(), static_cast<int>(rects.size()));
@@ -579,31 +586,45 @@ bool RenderContext::drawInRuns(SDL_Texture* tex, int x, int y) {
     return true;
 }
 
-SDL_Surface* RenderContext::windowPixels(SDL_Texture* tex) {
-    // Only onto the window itself, at its own pixels, from a picture whose channels lie where
-    // the window's do (its alpha byte falls on the window's spare one).
-    if (!_software || _format == _opaqueFormat || SDL_GetRenderTarget(_r)) return nullptr;
+SDL_Surface* RenderContext::windowPixels() {
+    // Only onto the window itself, at its own pixels, when pictures are kept with their
+    // channels where the window has them (their alpha byte falls on the window's spare one).
+    if (!_software || _opaqueFormat != SDL_PIXELFORMAT_RGB888 || _format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(_r))
+        return nullptr;
     SDL_Window* win = SDL_RenderGetWindow(_r);
-    Uint32 format = 0;
-    if (!win || SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || format != _format) return nullptr;
+    if (!win) return nullptr;
     SDL_Rect view;
     float sx = 0, sy = 0;
     SDL_RenderGetViewport(_r, &view);
     SDL_RenderGetScale(_r, &sx, &sy);
     if (view.x != 0 || view.y != 0 || sx != 1 || sy != 1) return nullptr;
     SDL_Surface* ws = SDL_GetWindowSurface(win);
-    if (!ws || ws->format->format != _opaqueFormat || ws->format->BytesPerPixel != 4 || SDL_MUSTLOCK(ws)) return nullptr;
-    const Layout a = layoutOf(_format), b = layoutOf(_opaqueFormat);
-    if (a.r != b.r || a.g != b.g || a.b != b.b) return nullptr;
+    if (!ws || ws->format->format != _opaqueFormat || SDL_MUSTLOCK(ws)) return nullptr;
     SDL_RenderFlush(_r);  // what SDL still holds goes first
     return ws;
+}
+
+bool RenderContext::blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c) {
+    // SDL blends a rectangle pixel by pixel with a division per channel; the same sums from a
+    // table, straight onto the window.
+    SDL_Surface* ws = windowPixels();
+    if (!ws) return false;
+    SDL_Rect area = drawArea();
+    const SDL_Rect whole{0, 0, ws->w, ws->h};
+    if (!SDL_IntersectRect(&area, &whole, &area)) return true;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!SDL_IntersectRect(&rects[i], &area, &rects[i])) rects[i] = SDL_Rect{0, 0, 0, 0};
+    blendRects(static_cast<std::uint8_t*>(ws->pixels), ws->pitch, rects, n, c);
+    return true;
 }
 
 void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
     SDL_Rect area = drawArea();
     const SDL_Rect shown{area.x - x, area.y - y, area.w, area.h};  // in the picture's pixels
     // Opaque stretches go onto the window as plain memory copies, where SDL would mask each pixel.
-    SDL_Surface* ws = windowPixels(tex);
+    Uint32 format = 0;
+    SDL_Surface* ws = SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && format == _format ? windowPixels() : nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     if (ws && SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) ws = nullptr;

@@ -158,7 +158,8 @@ private:
     const Runs* runsOf(SDL_Texture* tex);
     bool drawInRuns(SDL_Texture* tex, int x, int y);  // false: not drawn
     void drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y);
-    SDL_Surface* windowPixels(SDL_Texture* tex);  // the window's, if tex may be copied straight on
+    SDL_Surface* windowPixels();  // the window's, when drawing straight onto them is sound
+    bool blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c);  // false: not drawn
     struct TurnedTex {
         SDL_Texture* tex = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin
@@ -282,6 +283,9 @@ struct Tint {
 // Nearest samples of a 32-bit picture (w x h, `pitch` pixels a row) at the centres of the target
 // pixels x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space; a pixel whose sample falls
 // outside the picture is clear (all zero).
+// A colour blended over rectangles of an XRGB image as SDL's software renderer blends it
+// (the colour premultiplied, then each channel d * (255 - a) / 255 + c; the spare byte cleared).
+void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::size_t n, SDL_Color c);
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
                   int bh, std::uint32_t* dst, int dstPitch, const Tint& tint);
 

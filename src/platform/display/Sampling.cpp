@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <SDL.h>
+
 #include "platform/display/Renderer.h"
 
 namespace pf {
@@ -92,6 +94,23 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
                 std::memcpy(&p, px, 4);
                 return p;
             });
+        }
+    }
+}
+
+void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::size_t n, SDL_Color c) {
+    const unsigned inva = 255u - c.a;
+    std::uint8_t keep[256];
+    for (unsigned v = 0; v < 256; ++v) keep[v] = static_cast<std::uint8_t>(v * inva / 255);
+    const unsigned r = c.r * c.a / 255u, g = c.g * c.a / 255u, b = c.b * c.a / 255u;
+    for (std::size_t k = 0; k < n; ++k) {
+        const SDL_Rect& q = rects[k];
+        for (int y = q.y; y < q.y + q.h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + q.x;
+            for (int x = 0; x < q.w; ++x) {
+                const std::uint32_t p = row[x];
+                row[x] = (keep[(p >> 16) & 0xFF] + r) << 16 | (keep[(p >> 8) & 0xFF] + g) << 8 | (keep[p & 0xFF] + b);
+            }
         }
     }
 }

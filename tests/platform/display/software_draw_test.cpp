@@ -408,4 +408,42 @@ TEST(SoftwareFills, ALargeTurnedPictureKeptInStretchesShowsWhatOneBlendedCopySho
     }
 }
 
+// See-through outlines are blended onto a window's own pixels by us: the same bytes as SDL's
+// blended rectangles, clipped to the clip and the window.
+TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
+    Target t(true, 480, 320);
+    ASSERT_NE(t.r, nullptr) << SDL_GetError();
+    struct Fill {
+        SDL_Rect r;
+        std::uint32_t rgb;
+        double alpha;
+    };
+    const Fill fills[] = {
+        {{30, 20, 200, 60}, 0xEFF3AC, 0.4},   // the endless levels' bar
+        {{100, 50, 90, 200}, 0x20C040, 0.65},  // over the first
+        {{400, 250, 200, 100}, 0xFF0000, 0.5}, // off the window's corner
+        {{10, 280, 50, 30}, 0x0000FF, 0.02},
+    };
+    const SDL_Rect clip{0, 0, 480, 300};
+    backdrop(t.r);
+    SDL_RenderSetClipRect(t.r, &clip);
+    SDL_SetRenderDrawBlendMode(t.r, SDL_BLENDMODE_BLEND);
+    for (const Fill& f : fills) {
+        SDL_Color c = {Uint8(f.rgb >> 16), Uint8(f.rgb >> 8), Uint8(f.rgb), Uint8(std::lround(f.alpha * 255))};
+        SDL_SetRenderDrawColor(t.r, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(t.r, &f.r);
+    }
+    SDL_RenderSetClipRect(t.r, nullptr);
+    const auto want = t.pixels(480, 320);
+    pf::RenderContext rc(t.r);
+    backdrop(t.r);
+    SDL_RenderSetClipRect(t.r, &clip);
+    for (const Fill& f : fills) {
+        const double x = f.r.x, y = f.r.y, w = f.r.w, h = f.r.h;
+        rc.fillPolygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, pf::Matrix{}, f.rgb, f.alpha);
+    }
+    SDL_RenderSetClipRect(t.r, nullptr);
+    EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0);
+}
+
 }  // namespace

@@ -154,4 +154,57 @@ TEST(ChangedPixels, AreTheOldAndNewPlacesOfTheDrawsThatDiffer) {
     EXPECT_FALSE(pf::changedPixels(was, camera, stage, out));
 }
 
+// In a window drawn by SDL's software renderer the window's pixels outlive the frame and are
+// not cleared whole: every frame still paints the stage whole and the bars beside it black.
+class SoftwareWindow : public testing_support::Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        app.reset();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        pf::AppOptions o;
+        o.audio = false;
+        o.windowW = 1000;  // 200 px wider than the stage at one to one
+        o.windowH = 450;
+        o.skipUnchangedFrames = false;
+        app = std::make_unique<pf::App>(o);
+    }
+};
+
+TEST_F(SoftwareWindow, EachFramePaintsTheStageWholeAndTheBarsBesideItBlack) {
+    SDL_Renderer* r = app->renderer().sdl();
+    ASSERT_NE(r, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(r, &info), 0);
+    ASSERT_TRUE(info.flags & SDL_RENDERER_SOFTWARE) << "the case this test is about";
+    auto box = stage().addChild(std::make_shared<pf::Sprite>());
+    box->graphics().beginFill(0xFF0000);
+    box->graphics().drawRect(0, 0, 50, 50);
+    box->graphics().endFill();
+    box->setPosition(100, 100);
+    frames(1);
+    auto pixel = [&](int x, int y) {
+        std::uint32_t p = 0;
+        SDL_Rect at{x, y, 1, 1};
+        SDL_RenderReadPixels(r, &at, SDL_PIXELFORMAT_RGB888, &p, 4);
+        return p & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(120, 120), 0xFF0000u);
+    // Something else on the window's pixels: the next frame leaves none of it.
+    SDL_Surface* ws = SDL_GetWindowSurface(SDL_RenderGetWindow(r));
+    ASSERT_NE(ws, nullptr);
+    SDL_Rect clip;
+    SDL_GetClipRect(ws, &clip);
+    SDL_SetClipRect(ws, nullptr);
+    SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 255, 0));
+    SDL_SetClipRect(ws, &clip);
+    ASSERT_EQ(pixel(900, 200), 0x00FF00u);
+    box->setPosition(300, 100);
+    frames(1);
+    EXPECT_EQ(pixel(120, 120), 0xFFFFFFu) << "where the box was";
+    EXPECT_EQ(pixel(320, 120), 0xFF0000u);
+    EXPECT_EQ(pixel(799, 449), 0xFFFFFFu) << "the stage's last pixel";
+    for (auto [x, y] : {std::pair{800, 0}, {900, 200}, {999, 449}}) EXPECT_EQ(pixel(x, y), 0u) << x << "," << y;
+}
+
 }  // namespace
