@@ -179,10 +179,15 @@ std::size_t DisplayObject::drawSignature() const { return baseSignature(); }
 
 void DisplayObject::render(RenderContext& rc, const Matrix& parentM, double parentAlpha) {
     if (!_visible) return;
+    bool isCover = false;
     if (rc.underCover()) {
         // Everything before the picture that paints the whole stage would be painted over.
-        if (this == rc.cover()) rc.reachCover();
-        else if (!rc.holdsCover(this)) return;
+        if (this == rc.cover()) {
+            rc.reachCover();
+            isCover = true;
+        } else if (!rc.holdsCover(this)) {
+            return;
+        }
     }
     double a = parentAlpha * std::clamp(_alpha, 0.0, 1.0);
     if (a <= 0) return;
@@ -191,7 +196,9 @@ void DisplayObject::render(RenderContext& rc, const Matrix& parentM, double pare
         rc.renderFiltered(*this, m, a);
         return;
     }
+    rc.coverDrawing(isCover);
     renderContent(rc, m, a);
+    rc.coverDrawing(false);
 }
 
 void DisplayObject::dispatchEnterFrame() {

@@ -286,6 +286,7 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
 
 void RenderContext::destroyTexture(SDL_Texture* tex) {
     if (!tex) return;
+    if (tex == _pendingCover.tex) _pendingCover = {};
     _opaque.erase(tex);
     _exact.erase(tex);
     _stamp.erase(tex);
@@ -320,6 +321,7 @@ void RenderContext::note(std::size_t what, const Point* pts, std::size_t n, doub
 
 void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha) {
     if (pts.size() < 3 || alpha <= 0) return;
+    flushCover();
     SDL_Color c = toColor(rgb, alpha);
     if (_recording) {
         std::vector<Point> w;
@@ -427,6 +429,7 @@ SDL_Rect RenderContext::drawArea() const {
 }
 
 void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
+    flushCover();
     // The pixels whose centres lie inside the outline (even-odd), as one run of rectangles: the
     // software renderer fills rectangles fast, where a blended triangle costs it a surface of
     // its own and a blit.
@@ -536,6 +539,8 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
         if (_software && !opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && _exact.count(tex) &&
             drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
             return;
+        if (_coverDrawing && opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && deferCover(tex, dst.x, dst.y, dst.w, dst.h)) return;
+        flushCover();
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
@@ -546,6 +551,7 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
         return;
     }
     if (_software && drawTurned(tex, d, m, c)) return;
+    flushCover();
     SDL_Vertex v[4] = {
         {fp(m.apply(d.x, d.y)), c, {0, 0}},
         {fp(m.apply(d.x + d.w, d.y)), c, {1, 0}},
@@ -619,7 +625,86 @@ bool RenderContext::blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c) {
     return true;
 }
 
+bool RenderContext::deferCover(SDL_Texture* tex, double x, double y, double dw, double dh) {
+    // A copy one to one, in the window's own format, onto the window.
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &w, &h) != 0 || format != _opaqueFormat || dw != w || dh != h ||
+        x != std::floor(x) || y != std::floor(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6 || !windowPixels())
+        return false;
+    flushCover();
+    const SDL_Rect area = drawArea();
+    _pendingCover = PendingCover{tex, static_cast<int>(x), static_cast<int>(y), w, h, area.x, area.y, area.w, area.h};
+    return true;
+}
+
+void RenderContext::flushCover(const Runs* next, int x, int y) {
+    if (!_pendingCover.tex || SDL_GetRenderTarget(_r)) return;  // it is for the window
+    SDL_Texture* const tex = _pendingCover.tex;
+    const SDL_Rect to{_pendingCover.x, _pendingCover.y, _pendingCover.w, _pendingCover.h};
+    const SDL_Rect area{_pendingCover.ax, _pendingCover.ay, _pendingCover.aw, _pendingCover.ah};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&to, &area, &clip)) {
+        _pendingCover = {};
+        return;
+    }
+    // What the next picture's opaque stretches paint over is left out (they are copied whole).
+    std::vector<std::pair<int, int>>& skip = _coverSkip;  // per row of the clip: a run index range
+    skip.assign(static_cast<std::size_t>(clip.h), {0, 0});
+    if (next) {
+        bool shows = false;
+        for (std::size_t i = 0; i < next->runs.size(); ++i) {
+            const Runs::Run& r = next->runs[i];
+            SDL_Rect on{x + r.x, y + r.y, r.w, r.h}, cut;
+            if (!SDL_IntersectRect(&on, &area, &cut)) continue;
+            shows = true;
+            if (r.kind != Runs::Copy) continue;
+            for (int row = std::max(cut.y, clip.y); row < std::min(cut.y + cut.h, clip.y + clip.h); ++row) {
+                auto& s = skip[static_cast<std::size_t>(row - clip.y)];
+                if (s.second == 0) s.first = static_cast<int>(i);
+                s.second = static_cast<int>(i) + 1;
+            }
+        }
+        if (!shows) return;  // it draws nothing: the cover waits for the next one
+    }
+    _pendingCover = {};
+    SDL_Surface* ws = windowPixels();
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!ws || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(_r, tex, nullptr, &to);
+        return;
+    }
+    const SDL_Rect whole{0, 0, ws->w, ws->h};
+    if (SDL_IntersectRect(&clip, &whole, &clip)) {
+        auto copy = [&](int row, int x0, int x1) {
+            if (x0 >= x1) return;
+            std::memcpy(static_cast<std::uint8_t*>(ws->pixels) + static_cast<std::ptrdiff_t>(row) * ws->pitch + x0 * 4,
+                        static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row - to.y) * pitch +
+                            (x0 - to.x) * 4,
+                        static_cast<std::size_t>(x1 - x0) * 4);
+        };
+        for (int row = clip.y; row < clip.y + clip.h; ++row) {
+            int from = clip.x;
+            const std::size_t k = static_cast<std::size_t>(row - clip.y);
+            if (k < skip.size())
+                for (int i = skip[k].first; i < skip[k].second; ++i) {
+                    const Runs::Run& r = next->runs[static_cast<std::size_t>(i)];
+                    if (r.kind != Runs::Copy || row < y + r.y || row >= y + r.y + r.h) continue;
+                    const int s0 = std::max(from, x + r.x), s1 = std::min(clip.x + clip.w, x + r.x + r.w);
+                    if (s0 >= s1) continue;
+                    copy(row, from, s0);
+                    from = s1;
+                }
+            copy(row, from, clip.x + clip.w);
+        }
+    }
+    SDL_UnlockTexture(tex);
+}
+
 void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
+    flushCover(&runs, x, y);
     SDL_Rect area = drawArea();
     const SDL_Rect shown{area.x - x, area.y - y, area.w, area.h};  // in the picture's pixels
     // Opaque stretches go onto the window as plain memory copies, where SDL would mask each pixel.
@@ -804,6 +889,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
             return true;
         }
         SDL_Rect from{0, 0, kept->second.w, kept->second.h}, to{X, Y, kept->second.w, kept->second.h};
+        flushCover();
         SDL_RenderCopy(_r, kept->second.tex, &from, &to);
         return true;
     }
@@ -827,6 +913,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     const SDL_Rect part{0, 0, bw, bh};
     if (!sample(sc.tex, part, (Matrix::translate(px, py) * local).inverted(), x0, y0, nullptr)) return false;
     SDL_Rect to{x0, y0, bw, bh};
+    flushCover();
     SDL_RenderCopy(_r, sc.tex, &part, &to);
     return true;
 }

@@ -68,6 +68,11 @@ public:
     bool underCover() const { return _cover != nullptr; }
     bool holdsCover(const DisplayObject* o) const;
     void reachCover() { _cover = nullptr; }
+    // While the cover draws, its copy onto a software window waits for the next draw, so that
+    // what that draw's opaque stretches paint over is not copied first. Drawn at the latest
+    // when the stage is done.
+    void coverDrawing(bool on) { _coverDrawing = on; }
+    void flushCover() { flushCover(nullptr, 0, 0); }
 
     // Drops cached textures of objects that no longer exist and stale rasterisations.
     void endFrame();
@@ -159,6 +164,15 @@ private:
     bool drawInRuns(SDL_Texture* tex, int x, int y);  // false: not drawn
     void drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y);
     SDL_Surface* windowPixels();  // the window's, when drawing straight onto them is sound
+    struct PendingCover {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;           // where it goes
+        int ax = 0, ay = 0, aw = 0, ah = 0;       // the clip it was drawn in
+    } _pendingCover;
+    bool _coverDrawing = false;
+    std::vector<std::pair<int, int>> _coverSkip;
+    bool deferCover(SDL_Texture* tex, double x, double y, double w, double h);
+    void flushCover(const Runs* next, int x, int y);
     bool blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c);  // false: not drawn
     struct TurnedTex {
         SDL_Texture* tex = nullptr;

@@ -61,6 +61,7 @@ void Stage::renderAll(RenderContext& rc) {
     render(rc, b, 1.0);
     rc.reachCover();
     _overlay->render(rc, b, 1.0);
+    rc.flushCover();
 }
 
 }  // namespace pf

@@ -326,7 +326,7 @@ int rowsThatDiffer(const std::vector<std::uint32_t>& a, const std::vector<std::u
 // A large picture copied one to one is cut into stretches (clear ones left out, opaque ones
 // copied, the rest blended): the pixels are those of one blended copy, frame after frame, on a
 // surface and on a window.
-TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
+pf::PictureInfo stretchesPicture() {
     pf::PictureInfo pic;
     pic.name = "stretches";
     pic.width = 300;
@@ -337,6 +337,26 @@ TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
         <rect x="150" y="110" width="150" height="90" fill="#c03020" fill-opacity="0.5"/>
         <circle cx="220" cy="60" r="33" fill="#3050d0"/>
         <path d="M0 110 L60 70 L120 110 Z" fill="#806040"/></svg>)";
+    return pic;
+}
+
+// The picture as SDL alone rasterises it and keeps it: in the window's order (ARGB), else RGBA.
+SDL_Texture* sdlTexture(SDL_Renderer* r, const pf::PictureInfo& pic, int w, int h, bool window) {
+    SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
+    SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raster || raster->w != w) return nullptr;
+    SDL_Surface* kept = SDL_ConvertSurfaceFormat(raster, window ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raster);
+    if (!kept) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r, kept->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_UpdateTexture(t, nullptr, kept->pixels, kept->pitch);
+    SDL_FreeSurface(kept);
+    return t;
+}
+
+TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
+    const pf::PictureInfo pic = stretchesPicture();
     const double scale = 1.3;  // not a quarter octave: rasterised at this very size once it holds
     const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
     for (bool window : {false, true}) {
@@ -345,18 +365,8 @@ TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
         ASSERT_NE(t.r, nullptr) << where << ": " << SDL_GetError();
         // What one blended copy of the same raster gives, by SDL alone.
         backdrop(t.r);
-        SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
-        SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-        ASSERT_NE(raster, nullptr);
-        ASSERT_EQ(raster->w, w);
-        // In the order pictures are kept in there: the window's (ARGB), else RGBA.
-        SDL_Surface* kept = SDL_ConvertSurfaceFormat(raster, window ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raster);
-        ASSERT_NE(kept, nullptr);
-        SDL_Texture* one = SDL_CreateTexture(t.r, kept->format->format, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_UpdateTexture(one, nullptr, kept->pixels, kept->pitch);
-        SDL_FreeSurface(kept);
+        SDL_Texture* one = sdlTexture(t.r, pic, w, h, window);
+        ASSERT_NE(one, nullptr);
         SDL_SetTextureBlendMode(one, SDL_BLENDMODE_BLEND);
         SDL_Rect at{20, 10, w, h};
         SDL_RenderCopy(t.r, one, nullptr, &at);
@@ -444,6 +454,60 @@ TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
     }
     SDL_RenderSetClipRect(t.r, nullptr);
     EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0);
+}
+
+// On a window the picture that paints the whole stage waits for the next draw and is not copied
+// under that draw's opaque stretches: each frame still shows what SDL alone draws, whatever
+// comes next (a picture in stretches, one that shows nowhere first, an outline, nothing).
+TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdlAloneDraws) {
+    pf::PictureInfo cover;
+    cover.name = "cover";
+    cover.width = 480;
+    cover.height = 320;
+    cover.found = true;
+    cover.svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="320">
+        <rect width="480" height="320" fill="#4a78b8"/><rect y="100" width="480" height="60" fill="#d0b070"/>
+        <circle cx="380" cy="80" r="50" fill="#fff0c0"/></svg>)";
+    const pf::PictureInfo pic = stretchesPicture();
+    const double scale = 1.3;
+    const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
+    enum Next { Stretches, NowhereThenStretches, Outline, Nothing };
+    for (Next next : {Stretches, NowhereThenStretches, Outline, Nothing}) {
+        Target t(true, 480, 320);
+        ASSERT_NE(t.r, nullptr) << SDL_GetError();
+        // By SDL alone: the cover copied, then the rest.
+        SDL_Texture* c = sdlTexture(t.r, cover, 480, 320, true);
+        SDL_Texture* p = sdlTexture(t.r, pic, w, h, true);
+        ASSERT_TRUE(c && p);
+        SDL_RenderCopy(t.r, c, nullptr, nullptr);
+        SDL_Rect at{50, 40, w, h};
+        SDL_SetTextureBlendMode(p, SDL_BLENDMODE_BLEND);
+        if (next != Outline && next != Nothing) SDL_RenderCopy(t.r, p, nullptr, &at);
+        SDL_Rect box{100, 100, 200, 80};
+        SDL_SetRenderDrawColor(t.r, 200, 30, 30, 255);
+        if (next == Outline) SDL_RenderFillRect(t.r, &box);
+        const auto want = t.pixels(480, 320);
+        SDL_DestroyTexture(c);
+        SDL_DestroyTexture(p);
+        pf::RenderContext rc(t.r);
+        for (int frame = 0; frame < 4; ++frame) {
+            SDL_SetRenderDrawColor(t.r, 0, 255, 0, 255);
+            SDL_RenderClear(t.r);  // what a cover left out would show
+            rc.coverDrawing(true);
+            rc.drawPicture(cover, pf::Matrix{}, 1.0);
+            rc.coverDrawing(false);
+            const pf::Matrix shown = pf::Matrix::translate(50, 40) * pf::Matrix::scale(scale, scale);
+            if (next == NowhereThenStretches) rc.drawPicture(pic, pf::Matrix::translate(900, 40) * pf::Matrix::scale(scale, scale), 1.0);
+            if (next != Outline && next != Nothing) rc.drawPicture(pic, shown, 1.0);
+            if (next == Outline) rc.fillPolygon({{100, 100}, {300, 100}, {300, 180}, {100, 180}}, pf::Matrix{}, 0xC81E1E, 1.0);
+            rc.flushCover();
+            const auto got = t.pixels(480, 320);
+            SDL_RenderPresent(t.r);
+            rc.endFrame();
+            if (frame < 2) continue;  // the exact raster serves from the second frame
+            EXPECT_EQ(rowsThatDiffer(got, want, 480), 0) << "case " << next << ", frame " << frame;
+        }
+    }
 }
 
 }  // namespace
