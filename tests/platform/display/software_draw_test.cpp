@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display/Renderer.h"
@@ -323,21 +324,23 @@ int rowsThatDiffer(const std::vector<std::uint32_t>& a, const std::vector<std::u
     return n;
 }
 
-// A large picture copied one to one is cut into stretches (clear ones left out, opaque ones
-// copied, the rest blended): the pixels are those of one blended copy, frame after frame, on a
-// surface and on a window.
-pf::PictureInfo stretchesPicture() {
+pf::PictureInfo svgPicture(const char* name, double w, double h, std::string svg) {
     pf::PictureInfo pic;
-    pic.name = "stretches";
-    pic.width = 300;
-    pic.height = 200;
+    pic.name = name;
+    pic.width = w;
+    pic.height = h;
     pic.found = true;
-    pic.svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
+    pic.svg = std::move(svg);
+    return pic;
+}
+
+// Clear above, opaque and see-through below, with shapes of soft edges.
+pf::PictureInfo stretchesPicture() {
+    return svgPicture("stretches", 300, 200, R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
         <rect x="0" y="110" width="150" height="90" fill="#2a8040"/>
         <rect x="150" y="110" width="150" height="90" fill="#c03020" fill-opacity="0.5"/>
         <circle cx="220" cy="60" r="33" fill="#3050d0"/>
-        <path d="M0 110 L60 70 L120 110 Z" fill="#806040"/></svg>)";
-    return pic;
+        <path d="M0 110 L60 70 L120 110 Z" fill="#806040"/></svg>)");
 }
 
 // The picture as SDL alone rasterises it and keeps it: in the window's order (ARGB), else RGBA.
@@ -355,6 +358,9 @@ SDL_Texture* sdlTexture(SDL_Renderer* r, const pf::PictureInfo& pic, int w, int 
     return t;
 }
 
+// A large picture copied one to one is cut into stretches (clear ones left out, opaque ones
+// copied, the rest blended): the pixels are those of one blended copy, frame after frame, on a
+// surface and on a window.
 TEST(SoftwareFills, APictureCopiedInStretchesShowsWhatOneBlendedCopyShows) {
     const pf::PictureInfo pic = stretchesPicture();
     const double scale = 1.3;  // not a quarter octave: rasterised at this very size once it holds
@@ -460,14 +466,9 @@ TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
 // under that draw's opaque stretches: each frame still shows what SDL alone draws, whatever
 // comes next (a picture in stretches, one that shows nowhere first, an outline, nothing).
 TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdlAloneDraws) {
-    pf::PictureInfo cover;
-    cover.name = "cover";
-    cover.width = 480;
-    cover.height = 320;
-    cover.found = true;
-    cover.svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="320">
+    const pf::PictureInfo cover = svgPicture("cover", 480, 320, R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="320">
         <rect width="480" height="320" fill="#4a78b8"/><rect y="100" width="480" height="60" fill="#d0b070"/>
-        <circle cx="380" cy="80" r="50" fill="#fff0c0"/></svg>)";
+        <circle cx="380" cy="80" r="50" fill="#fff0c0"/></svg>)");
     const pf::PictureInfo pic = stretchesPicture();
     const double scale = 1.3;
     const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
