@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/display/Renderer.h"
 
 namespace pf {
@@ -99,17 +103,39 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
 }
 
 void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::size_t n, SDL_Color c) {
+    // d * inva / 255 exactly, as (t + 1 + (t >> 8)) >> 8 with t = d * inva: no division.
     const unsigned inva = 255u - c.a;
-    std::uint8_t keep[256];
-    for (unsigned v = 0; v < 256; ++v) keep[v] = static_cast<std::uint8_t>(v * inva / 255);
     const unsigned r = c.r * c.a / 255u, g = c.g * c.a / 255u, b = c.b * c.a / 255u;
-    for (std::size_t k = 0; k < n; ++k) {
-        const SDL_Rect& q = rects[k];
+    const std::uint32_t colour = r << 16 | g << 8 | b;
+    auto kept = [inva](std::uint32_t d) {
+        const std::uint32_t t = d * inva;
+        return (t + 1 + (t >> 8)) >> 8;
+    };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i k = _mm_set1_epi16(static_cast<short>(inva));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), add = _mm_set1_epi32(static_cast<int>(colour));
+    auto part = [&](__m128i v) {
+        v = _mm_mullo_epi16(v, k);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+#endif
+    for (std::size_t i = 0; i < n; ++i) {
+        const SDL_Rect& q = rects[i];
         for (int y = q.y; y < q.y + q.h; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch) + q.x;
-            for (int x = 0; x < q.w; ++x) {
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 4 <= q.w; x += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                __m128i o = _mm_packus_epi16(part(_mm_unpacklo_epi8(p, zero)), part(_mm_unpackhi_epi8(p, zero)));
+                o = _mm_add_epi8(_mm_and_si128(o, rgb), add);  // no channel passes 255
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), o);
+            }
+#endif
+            for (; x < q.w; ++x) {
                 const std::uint32_t p = row[x];
-                row[x] = (keep[(p >> 16) & 0xFF] + r) << 16 | (keep[(p >> 8) & 0xFF] + g) << 8 | (keep[p & 0xFF] + b);
+                row[x] = (kept((p >> 16) & 0xFF) << 16 | kept((p >> 8) & 0xFF) << 8 | kept(p & 0xFF)) + colour;
             }
         }
     }
