@@ -612,8 +612,8 @@ SDL_Surface* RenderContext::windowPixels() {
 }
 
 bool RenderContext::blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c) {
-    // SDL blends a rectangle pixel by pixel with a division per channel; the same sums from a
-    // table, straight onto the window.
+    // SDL blends a rectangle pixel by pixel with a division per channel; the same sums, four
+    // pixels at a time, straight onto the window.
     SDL_Surface* ws = windowPixels();
     if (!ws) return false;
     SDL_Rect area = drawArea();
