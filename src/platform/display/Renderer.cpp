@@ -707,7 +707,6 @@ void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
     flushCover(&runs, x, y);
     SDL_Rect area = drawArea();
     const SDL_Rect shown{area.x - x, area.y - y, area.w, area.h};  // in the picture's pixels
-    // Opaque stretches go onto the window as plain memory copies, where SDL would mask each pixel.
     Uint32 format = 0;
     SDL_Surface* ws = SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) == 0 && format == _format ? windowPixels() : nullptr;
     void* pixels = nullptr;
@@ -724,22 +723,26 @@ void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
         for (const Runs::Run& run : runs.runs) {
             if (run.kind != k) continue;
             SDL_Rect from{run.x, run.y, run.w, run.h}, cut;
-            if (k == Runs::Copy && ws) {
+            if (ws) {
+                // Straight onto the window: opaque stretches as memory copies (SDL would mask
+                // each pixel), the rest blended with SDL's sums four pixels at a time.
                 if (!SDL_IntersectRect(&from, &onWindow, &cut)) continue;
-                for (int r = 0; r < cut.h; ++r)
-                    std::memcpy(static_cast<std::uint8_t*>(ws->pixels) + static_cast<std::ptrdiff_t>(y + cut.y + r) * ws->pitch +
-                                    static_cast<std::ptrdiff_t>(x + cut.x) * 4,
-                                static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(cut.y + r) * pitch +
-                                    static_cast<std::ptrdiff_t>(cut.x) * 4,
-                                static_cast<std::size_t>(cut.w) * 4);
+                for (int r = 0; r < cut.h; ++r) {
+                    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ws->pixels) +
+                                                                static_cast<std::ptrdiff_t>(y + cut.y + r) * ws->pitch) + x + cut.x;
+                    const auto* px = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                          static_cast<std::ptrdiff_t>(cut.y + r) * pitch) + cut.x;
+                    if (k == Runs::Copy) std::memcpy(to, px, static_cast<std::size_t>(cut.w) * 4);
+                    else blendRow(px, to, cut.w);
+                }
                 continue;
             }
             if (!SDL_IntersectRect(&from, &shown, &cut)) continue;
             SDL_Rect to{x + cut.x, y + cut.y, cut.w, cut.h};
             SDL_RenderCopy(_r, tex, &cut, &to);
         }
-        if (k == Runs::Copy && ws) SDL_UnlockTexture(tex);
     }
+    if (ws) SDL_UnlockTexture(tex);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 

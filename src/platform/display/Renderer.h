@@ -300,6 +300,8 @@ struct Tint {
 // A colour blended over rectangles of an XRGB image as SDL's software renderer blends it
 // (the colour premultiplied, then each channel d * (255 - a) / 255 + c; the spare byte cleared).
 void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::size_t n, SDL_Color c);
+// A row of ARGB pixels blended over a row of an XRGB image as SDL's software blitter blends them.
+void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n);
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
                   int bh, std::uint32_t* dst, int dstPitch, const Tint& tint);
 

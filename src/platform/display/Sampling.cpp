@@ -141,6 +141,49 @@ void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::siz
     }
 }
 
+void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n) {
+    // SDL's sums for ARGB over XRGB: clear kept, opaque copied, else each byte
+    // (s * m >> 8) + (d * (255 - a) >> 8), m being the alpha for colours and 255 for the alpha.
+    auto one = [](std::uint32_t s, std::uint32_t d) {
+        const std::uint32_t a = s >> 24;
+        if (a == 0) return d;
+        if (a == 255) return s;
+        std::uint32_t out = 0;
+        for (int k = 0; k < 32; k += 8) {
+            const std::uint32_t m = k == 24 ? 255 : a;
+            out |= std::min<std::uint32_t>(255, (((s >> k) & 0xFF) * m >> 8) + (((d >> k) & 0xFF) * (255 - a) >> 8)) << k;
+        }
+        return out;
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(0xFF), alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i full = _mm_set1_epi32(255);
+    auto half = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i ms = _mm_or_si128(a, alphaLanes), md = _mm_xor_si128(a, ff);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, ms), 8), _mm_srli_epi16(_mm_mullo_epi16(d, md), 8));
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        __m128i o = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                     half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        o = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, o));
+        o = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, o));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), o);
+    }
+#endif
+    for (; x < n; ++x) dst[x] = one(src[x], dst[x]);
+}
+
 // Compiled with the sampler's optimisation: a large turned copy is cut into runs each time it is made.
 RenderContext::Runs RenderContext::runsIn(const std::uint8_t* pixels, int pitch, int w, int h, int alphaByte) {
     Runs r;
