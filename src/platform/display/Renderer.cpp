@@ -131,6 +131,11 @@ std::string fontPath(bool bold) {
 }
 
 namespace {
+// Pixel (x, y) of 32-bit pixels whose rows are pitch bytes apart.
+std::uint32_t* pixelAt(void* pixels, int pitch, int x, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch) + x;
+}
+
 // The byte of a 32-bit pixel that holds the channel of `mask`.
 int byteOf(Uint32 mask) {
     int shift = 0;
@@ -680,9 +685,7 @@ void RenderContext::flushCover(const Runs* next, int x, int y) {
     if (SDL_IntersectRect(&clip, &whole, &clip)) {
         auto copy = [&](int row, int x0, int x1) {
             if (x0 >= x1) return;
-            std::memcpy(static_cast<std::uint8_t*>(ws->pixels) + static_cast<std::ptrdiff_t>(row) * ws->pitch + x0 * 4,
-                        static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row - to.y) * pitch +
-                            (x0 - to.x) * 4,
+            std::memcpy(pixelAt(ws->pixels, ws->pitch, x0, row), pixelAt(pixels, pitch, x0 - to.x, row - to.y),
                         static_cast<std::size_t>(x1 - x0) * 4);
         };
         for (int row = clip.y; row < clip.y + clip.h; ++row) {
@@ -728,10 +731,8 @@ void RenderContext::drawRuns(SDL_Texture* tex, const Runs& runs, int x, int y) {
                 // each pixel), the rest blended with SDL's sums four pixels at a time.
                 if (!SDL_IntersectRect(&from, &onWindow, &cut)) continue;
                 for (int r = 0; r < cut.h; ++r) {
-                    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(ws->pixels) +
-                                                                static_cast<std::ptrdiff_t>(y + cut.y + r) * ws->pitch) + x + cut.x;
-                    const auto* px = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                                          static_cast<std::ptrdiff_t>(cut.y + r) * pitch) + cut.x;
+                    std::uint32_t* to = pixelAt(ws->pixels, ws->pitch, x + cut.x, y + cut.y + r);
+                    const std::uint32_t* px = pixelAt(pixels, pitch, cut.x, cut.y + r);
                     if (k == Runs::Copy) std::memcpy(to, px, static_cast<std::size_t>(cut.w) * 4);
                     else blendRow(px, to, cut.w);
                 }
