@@ -92,6 +92,7 @@ void Body::setType(BodyType type) {
         case BodyType::Static: cpBodySetType(cp_, CP_BODY_TYPE_STATIC); break;
     }
     type_ = type;
+    for (auto& rec : shapes_) applyFilter(*rec);
     updateMass();
     cpBodySetPosition(cp_, toCp(origin));
     afterMove();
@@ -158,12 +159,21 @@ void Body::createCpShape(ShapeRec& rec) {
         rec.cp = cpPolyShapeNewRaw(cp_, static_cast<int>(hull.size()), hull.data(), 0.0);
     }
     rec.cp->userData = &rec;
-    if (group_) cpShapeSetFilter(rec.cp, cpShapeFilterNew(group_, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES));
+    applyFilter(rec);
+}
+
+void Body::applyFilter(ShapeRec& rec) const {
+    // Chipmunk never solves a pair of two bodies of infinite mass (static or kinematic), yet it still
+    // runs their shapes through the narrow phase and the contact rules every sub-step: a row of
+    // kinematic planks that overlap at their ends cost more than the car. Keep them out early.
+    constexpr cpBitmask kMoving = 1, kFixed = 2;
+    const bool fixed = type_ != BodyType::Dynamic;
+    cpShapeSetFilter(rec.cp, cpShapeFilterNew(group_, fixed ? kFixed : kMoving, fixed ? kMoving : CP_ALL_CATEGORIES));
 }
 
 void Body::setCollisionGroup(std::uintptr_t group) {
     group_ = group;
-    for (auto& rec : shapes_) cpShapeSetFilter(rec->cp, cpShapeFilterNew(group, CP_ALL_CATEGORIES, CP_ALL_CATEGORIES));
+    for (auto& rec : shapes_) applyFilter(*rec);
 }
 
 bool Body::addShape(const Shape& shape) {

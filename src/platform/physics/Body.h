@@ -95,6 +95,7 @@ private:
 
     void updateMass();
     void createCpShape(detail::ShapeRec& rec);
+    void applyFilter(detail::ShapeRec& rec) const;
     void rebuildShapes();
     void addShapeToSpace(detail::ShapeRec& rec);
     void removeShapeFromSpace(detail::ShapeRec& rec);

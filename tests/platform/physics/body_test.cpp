@@ -210,6 +210,17 @@ TEST(Kinds, DynamicBodyTurnedStaticAtRunTimeStopsAndHolds) {
     EXPECT_NEAR(stone->mass(), 0.78, 1e-12);
     run(space, 10);
     EXPECT_GT(stone->y(), 100);
+    // ... and lands on the ground like any other stone, as does one that was kinematic.
+    auto beam = Body::create(BodyType::Kinematic, 100, 100);
+    beam->addShape(Shape::box(10, 10, Material::steel()));
+    space.add(beam);
+    space.step();
+    beam->setType(BodyType::Dynamic);
+    run(space, 180);
+    for (const auto& b : {stone, beam}) {
+        EXPECT_NEAR(b->y(), kGroundTop - 5, 1.0);
+        EXPECT_NEAR(b->velocity().y, 0, 1.0);
+    }
 }
 
 TEST(Guards, NonFiniteWritesAreIgnored) {
