@@ -545,6 +545,12 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
             return;
         if (_coverDrawing && opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && deferCover(tex, dst.x, dst.y, dst.w, dst.h)) return;
+        int w = 0, h = 0;
+        if (!opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && dst.x == std::floor(dst.x) &&
+            dst.y == std::floor(dst.y) && std::abs(dst.x) < 1e6 && std::abs(dst.y) < 1e6 &&
+            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 && dst.w == w && dst.h == h &&
+            blendOnWindow(tex, SDL_Rect{0, 0, w, h}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+            return;
         flushCover();
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
@@ -628,6 +634,37 @@ bool RenderContext::blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c) {
         if (!SDL_IntersectRect(&rects[i], &area, &rects[i])) rects[i] = SDL_Rect{0, 0, 0, 0};
     blendRects(static_cast<std::uint8_t*>(ws->pixels), ws->pitch, rects, n, c);
     return true;
+}
+
+bool RenderContext::blendOnWindow(SDL_Texture* tex, const SDL_Rect& from, int x, int y) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || format != _format ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_Surface* ws = windowPixels();
+    if (!ws) return false;
+    flushCover();
+    SDL_Rect area = drawArea(), to{x, y, from.w, from.h};
+    const SDL_Rect whole{0, 0, ws->w, ws->h};
+    if (!SDL_IntersectRect(&area, &whole, &area) || !SDL_IntersectRect(&to, &area, &to)) return true;
+    const SDL_Rect part{from.x + to.x - x, from.y + to.y - y, to.w, to.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex, &part, &pixels, &pitch) != 0) return false;
+    for (int r = 0; r < to.h; ++r)
+        blendRow(pixelAt(pixels, pitch, 0, r), pixelAt(ws->pixels, ws->pitch, to.x, to.y + r), to.w);
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
+void RenderContext::blendCopy(SDL_Texture* tex, const SDL_Rect& from, int x, int y) {
+    // SDL's blitter takes a pixel at a time; ours four, with the same sums.
+    if (blendOnWindow(tex, from, x, y)) return;
+    flushCover();
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const SDL_Rect to{x, y, from.w, from.h};
+    SDL_RenderCopy(_r, tex, &from, &to);
 }
 
 bool RenderContext::deferCover(SDL_Texture* tex, double x, double y, double dw, double dh) {
@@ -892,9 +929,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
             drawRuns(kept->second.tex, kept->second.runs, X, Y);
             return true;
         }
-        SDL_Rect from{0, 0, kept->second.w, kept->second.h}, to{X, Y, kept->second.w, kept->second.h};
-        flushCover();
-        SDL_RenderCopy(_r, kept->second.tex, &from, &to);
+        blendCopy(kept->second.tex, SDL_Rect{0, 0, kept->second.w, kept->second.h}, X, Y);
         return true;
     }
 
@@ -916,9 +951,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     }
     const SDL_Rect part{0, 0, bw, bh};
     if (!sample(sc.tex, part, (Matrix::translate(px, py) * local).inverted(), x0, y0, nullptr)) return false;
-    SDL_Rect to{x0, y0, bw, bh};
-    flushCover();
-    SDL_RenderCopy(_r, sc.tex, &part, &to);
+    blendCopy(sc.tex, part, x0, y0);
     return true;
 }
 

@@ -174,6 +174,9 @@ private:
     bool deferCover(SDL_Texture* tex, double x, double y, double w, double h);
     void flushCover(const Runs* next, int x, int y);
     bool blendOnWindow(SDL_Rect* rects, std::size_t n, SDL_Color c);  // false: not drawn
+    // Part `from` of a picture blended one to one at (x, y), as SDL blends it; false: not drawn.
+    bool blendOnWindow(SDL_Texture* tex, const SDL_Rect& from, int x, int y);
+    void blendCopy(SDL_Texture* tex, const SDL_Rect& from, int x, int y);  // onto the window if it can
     struct TurnedTex {
         SDL_Texture* tex = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // its box about the picture's origin

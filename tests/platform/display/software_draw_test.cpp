@@ -462,6 +462,45 @@ TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
     EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0);
 }
 
+// Small see-through pictures copied one to one onto a window are blended there by us: the same
+// bytes as SDL's blit, inside the clip, off the window's edges too.
+TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
+    const int w = 90, h = 60;  // below the size that is cut into stretches
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] =
+                x < 20 ? 0 : x < 50 ? rgba(200, 40, 30, static_cast<std::uint8_t>(4 * y + x)) : rgba(30, 60, 220, 255);
+    const SDL_Point places[] = {{30, 20}, {60, 40}, {440, 290}, {-35, -20}, {200, 270}};
+    const SDL_Rect clip{0, 0, 480, 300};
+    Target t(true, 480, 320);
+    ASSERT_NE(t.r, nullptr) << SDL_GetError();
+    SDL_Texture* tex = SDL_CreateTexture(t.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    std::vector<std::uint32_t> argb(px.size());
+    for (std::size_t i = 0; i < px.size(); ++i) {  // RGBA bytes to ARGB words
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&px[i]);
+        argb[i] = std::uint32_t(b[3]) << 24 | b[0] << 16 | b[1] << 8 | b[2];
+    }
+    SDL_UpdateTexture(tex, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    backdrop(t.r);
+    SDL_RenderSetClipRect(t.r, &clip);
+    for (SDL_Point p : places) {
+        SDL_Rect at{p.x, p.y, w, h};
+        SDL_RenderCopy(t.r, tex, nullptr, &at);
+    }
+    SDL_RenderSetClipRect(t.r, nullptr);
+    const auto want = t.pixels(480, 320);
+    pf::RenderContext rc(t.r);
+    backdrop(t.r);
+    SDL_RenderSetClipRect(t.r, &clip);
+    for (SDL_Point p : places)
+        rc.drawTexture(tex, {0, 0, double(w), double(h)}, pf::Matrix::translate(p.x, p.y), 1.0);
+    SDL_RenderSetClipRect(t.r, nullptr);
+    EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0);
+    SDL_DestroyTexture(tex);
+}
+
 // On a window the picture that paints the whole stage waits for the next draw and is not copied
 // under that draw's opaque stretches: each frame still shows what SDL alone draws, whatever
 // comes next (a picture in stretches, one that shows nowhere first, an outline, nothing).
