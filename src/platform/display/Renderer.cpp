@@ -206,7 +206,7 @@ RenderContext::~RenderContext() {
     for (auto& [k, v] : _pixels) SDL_DestroyTexture(v.tex);
     for (auto& [f, sc] : _scratch) SDL_DestroyTexture(sc.tex);
     for (auto& [k, t] : _turned) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : _turnPool) SDL_DestroyTexture(t);
+    for (auto& [k, t] : _turnPool) SDL_DestroyTexture(t.first);
     for (auto& [k, f] : _fonts) TTF_CloseFont(f);
 }
 
@@ -810,11 +810,19 @@ SDL_Rect RenderContext::seenPart(SDL_Texture* tex, const std::uint32_t* px, int 
 SDL_Texture* RenderContext::turnedTexture(std::uint32_t format, int w, int h) {
     // Sizes in steps of 32, so that a turn that moves on takes over the copy of the one before
     // (fresh memory costs a page fault every thousand pixels written).
+    // A spare that holds it is taken too, the smallest of those at most twice the size: a large
+    // picture that turns grows and shrinks its box from frame to frame.
     const int bw = (w + 31) / 32 * 32, bh = (h + 31) / 32 * 32;
-    auto it = _turnPool.find({format, bw, bh});
-    if (it != _turnPool.end()) {
-        SDL_Texture* t = it->second;
-        _turnPool.erase(it);
+    const long most = std::max(2L * bw * bh, 64L * 64);
+    auto best = _turnPool.end();
+    for (auto it = _turnPool.lower_bound({format, bw, 0}); it != _turnPool.end() && std::get<0>(it->first) == format; ++it) {
+        const long area = static_cast<long>(std::get<1>(it->first)) * std::get<2>(it->first);
+        if (std::get<2>(it->first) < bh || area > most) continue;
+        if (best == _turnPool.end() || area < static_cast<long>(std::get<1>(best->first)) * std::get<2>(best->first)) best = it;
+    }
+    if (best != _turnPool.end()) {
+        SDL_Texture* t = best->second.first;
+        _turnPool.erase(best);
         return t;
     }
     SDL_Texture* t = SDL_CreateTexture(_r, format, SDL_TEXTUREACCESS_STREAMING, bw, bh);
@@ -1518,16 +1526,26 @@ void RenderContext::renderFiltered(DisplayObject& obj, const Matrix& shown, doub
 void RenderContext::endFrame() {
     // Turned copies not drawn this frame go: a turn that moved on is not coming back.
     // Copies not drawn this frame go (to be taken over by the next turn); spare ones a frame on.
-    for (auto& [k, t] : _turnPool) SDL_DestroyTexture(t);
-    _turnPool.clear();
     for (auto it = _turned.begin(); it != _turned.end();) {
         if (it->second.lastUse < _frame) {
             int w = 0, h = 0;
             Uint32 f = 0;
             SDL_QueryTexture(it->second.tex, &f, nullptr, &w, &h);
-            _turnPool.emplace(std::make_tuple(f, w, h), it->second.tex);
+            _turnPool.emplace(std::make_tuple(f, w, h), std::make_pair(it->second.tex, _frame));
             it = _turned.erase(it);
         } else ++it;
+    }
+    // Spares go after a while; beyond a few, or a few pictures' worth of pixels, the oldest first.
+    std::vector<decltype(_turnPool)::iterator> spares;
+    for (auto it = _turnPool.begin(); it != _turnPool.end(); ++it) spares.push_back(it);
+    std::sort(spares.begin(), spares.end(), [](auto a, auto b) { return a->second.second > b->second.second; });
+    long pixels = 0;
+    for (std::size_t i = 0; i < spares.size(); ++i) {
+        const auto it = spares[i];
+        pixels += static_cast<long>(std::get<1>(it->first)) * std::get<2>(it->first);
+        if (i < SPARE_TURNS && pixels <= SPARE_TURN_PIXELS && it->second.second + SPARE_TURN_FRAMES >= _frame) continue;
+        SDL_DestroyTexture(it->second.first);
+        _turnPool.erase(it);
     }
     std::erase_if(_turnSeen, [&](const auto& kv) { return kv.second < _frame; });
     std::erase_if(_keptFamily, [&](const auto& kv) { return kv.second < _frame; });

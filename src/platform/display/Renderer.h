@@ -199,7 +199,12 @@ private:
         auto operator<=>(const TurnFamily&) const = default;
     };
     std::map<TurnFamily, std::uint64_t> _keptFamily;  // pictures whose turned copy was kept, by frame
-    std::multimap<std::tuple<std::uint32_t, int, int>, SDL_Texture*> _turnPool;  // copies to take over
+    // Copies to take over, with the frame each was given up: a turn may hold for a few frames
+    // before the next one comes to take its copy.
+    std::multimap<std::tuple<std::uint32_t, int, int>, std::pair<SDL_Texture*, std::uint64_t>> _turnPool;
+    static constexpr std::uint64_t SPARE_TURN_FRAMES = 30;
+    static constexpr std::size_t SPARE_TURNS = 8;
+    static constexpr long SPARE_TURN_PIXELS = 1L << 21;
     SDL_Texture* turnedTexture(std::uint32_t format, int w, int h);
     // Software: the format of pictures with see-through pixels, and of opaque ones.
     std::uint32_t _format = 0, _opaqueFormat = 0;

@@ -424,6 +424,39 @@ TEST(SoftwareFills, ALargeTurnedPictureKeptInStretchesShowsWhatOneBlendedCopySho
     }
 }
 
+// A picture that turns a step every few frames takes over the copies of earlier turns, larger
+// ones too: each frame shows what a fresh drawing of the same turn shows.
+TEST(SoftwareFills, ATurningPictureShowsEachTurnWhateverCopyItTakesOver) {
+    const int w = 200, h = 120;
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<std::size_t>(y) * w + x] =
+                x < 60 ? rgba(40, 160, 60, 255) : x < 140 ? rgba(200, 40, 30, static_cast<std::uint8_t>(y * 2)) : rgba(30, 60, 220, 255);
+    Target t(true, 480, 320);
+    ASSERT_NE(t.r, nullptr) << SDL_GetError();
+    SDL_Texture* tex = SDL_CreateTexture(t.r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    pf::RenderContext rc(t.r);
+    int frame = 0;
+    // From a wide box (0.7 rad) down to the upright one, and back a little.
+    for (double turn : {0.7, 0.6, 0.45, 0.3, 0.15, 0.05, 0.2}) {
+        const pf::Matrix m = pf::Matrix::translate(240, 40) * pf::Matrix::rotate(turn);
+        pf::RenderContext fresh(t.r);
+        backdrop(t.r);
+        fresh.drawTexture(tex, {0, 0, double(w), double(h)}, m, 1.0);
+        const auto want = t.pixels(480, 320);
+        for (int held = 0; held < 3; ++held, ++frame) {
+            backdrop(t.r);
+            rc.drawTexture(tex, {0, 0, double(w), double(h)}, m, 1.0);
+            EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0) << "turn " << turn << ", frame " << frame;
+            SDL_RenderPresent(t.r);
+            rc.endFrame();
+        }
+    }
+    SDL_DestroyTexture(tex);
+}
+
 // See-through outlines are blended onto a window's own pixels by us: the same bytes as SDL's
 // blended rectangles, clipped to the clip and the window.
 TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
