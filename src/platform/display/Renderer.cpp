@@ -278,7 +278,8 @@ SDL_Texture* RenderContext::fadedTexture(SDL_Texture* tex, std::uint8_t alpha) {
         auto* c = reinterpret_cast<Uint8*>(&p);
         c[l.a] = static_cast<Uint8>(((l.hasAlpha ? c[l.a] : 255) * alpha + 127) / 255);
     }
-    SDL_Texture* f = SDL_CreateTexture(_r, fadedFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Streaming, as the picture is: on the window it is blended by us, from its pixels.
+    SDL_Texture* f = SDL_CreateTexture(_r, fadedFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!f) return nullptr;
     SDL_UpdateTexture(f, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(f, SDL_BLENDMODE_BLEND);
@@ -545,10 +546,11 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
             return;
         if (_coverDrawing && opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && deferCover(tex, dst.x, dst.y, dst.w, dst.h)) return;
+        // One to one where SDL would place it (it cuts the fractions off).
         int w = 0, h = 0;
-        if (!opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && dst.x == std::floor(dst.x) &&
-            dst.y == std::floor(dst.y) && std::abs(dst.x) < 1e6 && std::abs(dst.y) < 1e6 &&
-            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 && dst.w == w && dst.h == h &&
+        if (!opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && std::abs(dst.x) < 1e6 &&
+            std::abs(dst.y) < 1e6 && SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 &&
+            static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h &&
             blendOnWindow(tex, SDL_Rect{0, 0, w, h}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
             return;
         flushCover();

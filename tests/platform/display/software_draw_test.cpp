@@ -496,7 +496,7 @@ TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
 }
 
 // Small see-through pictures copied one to one onto a window are blended there by us: the same
-// bytes as SDL's blit, inside the clip, off the window's edges too.
+// bytes as SDL's blit, inside the clip, off the window's edges, at fractions of a pixel and faded.
 TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
     const int w = 90, h = 60;  // below the size that is cut into stretches
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
@@ -504,7 +504,7 @@ TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
         for (int x = 0; x < w; ++x)
             px[static_cast<std::size_t>(y) * w + x] =
                 x < 20 ? 0 : x < 50 ? rgba(200, 40, 30, static_cast<std::uint8_t>(4 * y + x)) : rgba(30, 60, 220, 255);
-    const SDL_Point places[] = {{30, 20}, {60, 40}, {440, 290}, {-35, -20}, {200, 270}};
+    const SDL_FPoint places[] = {{30, 20}, {60.7f, 40.2f}, {440, 290}, {-35.6f, -20.5f}, {200.5f, 270}};
     const SDL_Rect clip{0, 0, 480, 300};
     Target t(true, 480, 320);
     ASSERT_NE(t.r, nullptr) << SDL_GetError();
@@ -518,17 +518,26 @@ TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     backdrop(t.r);
     SDL_RenderSetClipRect(t.r, &clip);
-    for (SDL_Point p : places) {
-        SDL_Rect at{p.x, p.y, w, h};
-        SDL_RenderCopy(t.r, tex, nullptr, &at);
+    for (SDL_FPoint p : places) {
+        SDL_FRect at{p.x, p.y, float(w), float(h)};
+        SDL_RenderCopyF(t.r, tex, nullptr, &at);
     }
+    // And faded by a half, as a button is: its faded copy (alpha x 128 / 255, rounded) blitted.
+    for (auto& p : argb) p = (p & 0xFFFFFF) | ((p >> 24) * 128 + 127) / 255 << 24;
+    SDL_Texture* half = SDL_CreateTexture(t.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_UpdateTexture(half, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(half, SDL_BLENDMODE_BLEND);
+    SDL_Rect faded{300, 100, w, h};
+    SDL_RenderCopy(t.r, half, nullptr, &faded);
+    SDL_DestroyTexture(half);
     SDL_RenderSetClipRect(t.r, nullptr);
     const auto want = t.pixels(480, 320);
     pf::RenderContext rc(t.r);
     backdrop(t.r);
     SDL_RenderSetClipRect(t.r, &clip);
-    for (SDL_Point p : places)
+    for (SDL_FPoint p : places)
         rc.drawTexture(tex, {0, 0, double(w), double(h)}, pf::Matrix::translate(p.x, p.y), 1.0);
+    rc.drawTexture(tex, {0, 0, double(w), double(h)}, pf::Matrix::translate(300, 100), 128 / 255.0);
     SDL_RenderSetClipRect(t.r, nullptr);
     EXPECT_EQ(rowsThatDiffer(t.pixels(480, 320), want, 480), 0);
     SDL_DestroyTexture(tex);
