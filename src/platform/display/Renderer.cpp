@@ -362,7 +362,8 @@ void RenderContext::fillPolygon(const std::vector<Point>& pts, const Matrix& m, 
         }
     }
     if (_software) {
-        std::vector<Point> w(pts.size());
+        std::vector<Point>& w = _outline;
+        w.resize(pts.size());
         for (std::size_t i = 0; i < pts.size(); ++i) w[i] = m.apply(pts[i]);
         fillSpans(w.data(), w.size(), c);
         return;
@@ -434,6 +435,16 @@ SDL_Rect RenderContext::drawArea() const {
     return area;
 }
 
+namespace {
+// std::ceil to a whole pixel, clamped to +-1e7: without SSE 4.1 std::ceil is a call, and an
+// outline takes two a crossing.
+inline int ceilOf(double v) {
+    const double t = std::clamp(v, -1e7, 1e7);
+    const int i = static_cast<int>(t);
+    return i + (i < t);
+}
+}  // namespace
+
 void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
     flushCover();
     // The pixels whose centres lie inside the outline (even-odd), as one run of rectangles: the
@@ -460,11 +471,15 @@ void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
             const Point& b = pts[i];
             if ((a.y <= yc) != (b.y <= yc)) xs.push_back(a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y));
         }
-        std::sort(xs.begin(), xs.end());
+        if (xs.size() == 2) {
+            if (xs[1] < xs[0]) std::swap(xs[0], xs[1]);
+        } else {
+            std::sort(xs.begin(), xs.end());
+        }
         const std::size_t before = rects.size();
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-            int x0 = std::max(area.x, static_cast<int>(std::clamp(std::ceil(xs[k] - 0.5), -1e7, 1e7)));
-            int x1 = std::min(area.x + area.w, static_cast<int>(std::clamp(std::ceil(xs[k + 1] - 0.5), -1e7, 1e7)));
+            int x0 = std::max(area.x, ceilOf(xs[k] - 0.5));
+            int x1 = std::min(area.x + area.w, ceilOf(xs[k + 1] - 0.5));
             if (x0 < x1) rects.push_back(SDL_Rect{x0, y, x1 - x0, 1});
         }
         // A row with the one span of the row above makes that rectangle taller.

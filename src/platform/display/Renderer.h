@@ -129,6 +129,7 @@ private:
     void fillSpans(const Point* pts, std::size_t n, SDL_Color c);
     std::vector<SDL_Rect> _spans;
     std::vector<double> _crossings;
+    std::vector<Point> _outline;  // a polygon's points on the target
     SDL_Rect drawArea() const;  // the target's pixels within the clip
     struct Scratch {
         SDL_Texture* tex = nullptr;
