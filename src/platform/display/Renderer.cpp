@@ -1,5 +1,9 @@
 #include "platform/display/Renderer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -1278,15 +1282,56 @@ inline bool throughMatrices(const Matrices& ms, float v[4]) {
 std::vector<std::uint32_t> matricesOn(const std::vector<std::uint32_t>& raw, const Matrices& ms, std::vector<float>* cover) {
     std::vector<std::uint32_t> out(raw.size(), 0);
     if (cover) cover->assign(raw.size(), 0.f);
+    static const std::array<float, 256> unpremultiply = [] {
+        std::array<float, 256> t{};
+        for (int a = 1; a < 256; ++a) t[static_cast<std::size_t>(a)] = 255.f / static_cast<float>(a);
+        return t;
+    }();
+#if defined(__SSE2__)
+    // The matrix's columns side by side: a pixel's four sums at once, in the order the sums
+    // above take, so the bytes are the same (a damaged car is re-baked every frame of its tween).
+    struct Columns {
+        __m128 c[5];
+    };
+    std::vector<Columns> cols;
+    for (const auto& M : ms) {
+        Columns k;
+        for (int col = 0; col < 5; ++col) k.c[col] = _mm_setr_ps(M[col], M[5 + col], M[10 + col], M[15 + col]);
+        cols.push_back(k);
+    }
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.f);
+#endif
     for (std::size_t i = 0; i < raw.size(); ++i) {
         auto* c = reinterpret_cast<const Uint8*>(&raw[i]);
         if (c[3] == 0) continue;
-        const float un = 255.f / c[3];
+        const float un = unpremultiply[c[3]];
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(raw[i])), zero), zero);
+        __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(bytes), _mm_setr_ps(un, un, un, 1.f));
+        bool gone = false;
+        for (const Columns& k : cols) {
+            __m128 o = _mm_add_ps(_mm_mul_ps(k.c[0], _mm_shuffle_ps(x, x, 0x00)), _mm_mul_ps(k.c[1], _mm_shuffle_ps(x, x, 0x55)));
+            o = _mm_add_ps(o, _mm_mul_ps(k.c[2], _mm_shuffle_ps(x, x, 0xAA)));
+            o = _mm_add_ps(o, _mm_mul_ps(k.c[3], _mm_shuffle_ps(x, x, 0xFF)));
+            x = _mm_max_ps(_mm_min_ps(_mm_add_ps(o, k.c[4]), hi), lo);
+            if (_mm_cvtss_f32(_mm_shuffle_ps(x, x, 0xFF)) <= 0) {
+                gone = true;
+                break;
+            }
+        }
+        if (gone) continue;
+        // Already within 0..255: rounded to bytes as below.
+        const __m128i q = _mm_cvttps_epi32(_mm_add_ps(x, _mm_set1_ps(0.5f)));
+        out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(q, zero), zero)));
+        if (cover) (*cover)[i] = _mm_cvtss_f32(_mm_shuffle_ps(x, x, 0xFF)) / 255.f;
+#else
         float v[4] = {c[0] * un, c[1] * un, c[2] * un, static_cast<float>(c[3])};
         if (!throughMatrices(ms, v)) continue;
         auto* o = reinterpret_cast<Uint8*>(&out[i]);
         for (int k = 0; k < 4; ++k) o[k] = static_cast<Uint8>(std::min(v[k], 255.f) + 0.5f);
         if (cover) (*cover)[i] = v[3] / 255.f;
+#endif
     }
     return out;
 }
