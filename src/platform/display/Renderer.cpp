@@ -925,8 +925,8 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) return false;
         sampleTurned(src, srcPitch / 4, seen.w, seen.h, toTexel, x0, y0, part.w, part.h,
                      static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
-        // A large copy that is kept is drawn in stretches: most of a turned box is clear.
-        if (runs && static_cast<long>(part.w) * part.h >= Runs::LARGE)
+        // A copy that is kept is drawn in stretches: most of a turned box is clear.
+        if (runs && static_cast<long>(part.w) * part.h >= Runs::KEPT_TURN)
             *runs = runsIn(static_cast<const std::uint8_t*>(dstPixels), dstPitch, part.w, part.h, layoutOf(turnedFormat).a);
         SDL_UnlockTexture(into);
         return true;

@@ -150,6 +150,8 @@ private:
     struct Runs {
         static constexpr int BAND = 16, CHUNK = 32;
         static constexpr long LARGE = 40000;  // pixels: smaller pictures are copied whole
+        // A kept turned copy is cut once and drawn many times: a thin plank's box is mostly clear.
+        static constexpr long KEPT_TURN = 4096;
         enum Kind : std::uint8_t { Clear, Copy, Blend };
         struct Run {
             int x = 0, y = 0, w = 0, h = 0;
