@@ -113,14 +113,20 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
     addShape(std::move(pts), true);
 }
 
-void Graphics::drawCircle(double cx, double cy, double r) {
-    flushPath();
-    addShape(ellipsePoints(cx, cy, r, r), true);
-}
+void Graphics::drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     flushPath();
+    const std::size_t fills = _fills.size();
     addShape(ellipsePoints(x + w / 2, y + h / 2, w / 2, h / 2), true);
+    if (_fills.size() > fills) {
+        Fill& f = _fills.back();
+        f.ellipse = true;
+        f.cx = x + w / 2;
+        f.cy = y + h / 2;
+        f.rx = w / 2;
+        f.ry = h / 2;
+    }
 }
 
 void Graphics::drawPolygon(const std::vector<Point>& pts) {
@@ -169,6 +175,7 @@ void Graphics::render(RenderContext& rc, const Matrix& m, double alpha) const {
     for (auto& c : _order) {
         if (c.fill) {
             auto& f = _fills[c.index];
+            if (f.ellipse && rc.fillEllipse(f.cx, f.cy, f.rx, f.ry, m, f.rgb, f.alpha * alpha)) continue;
             rc.fillPolygon(f.pts, m, f.rgb, f.alpha * alpha);
         } else {
             auto& l = _lines[c.index];

@@ -35,6 +35,8 @@ private:
         std::vector<Point> pts;  // convex outline
         std::uint32_t rgb;
         double alpha;
+        bool ellipse = false;  // the outline stands for an ellipse about (cx, cy)
+        double cx = 0, cy = 0, rx = 0, ry = 0;
     };
     struct Line {
         std::vector<Point> pts;

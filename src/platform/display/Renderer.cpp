@@ -496,11 +496,54 @@ void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
             }
         }
     }
+    fillRects(c);
+}
+
+void RenderContext::fillRects(SDL_Color c) {
+    std::vector<SDL_Rect>& rects = _spans;
     if (rects.empty()) return;
     if (c.a < 255 && blendOnWindow(rects.data(), rects.size(), c)) return;
     SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRects(_r, rects.data(), static_cast<int>(rects.size()));
+}
+
+bool RenderContext::fillEllipse(double cx, double cy, double rx, double ry, const Matrix& m, std::uint32_t rgb, double alpha) {
+    if (alpha <= 0) return true;
+    const SDL_Color c = toColor(rgb, alpha);
+    if (_recording) {
+        // Its box, as it is drawn later: by this outline, or by its polygon inside the box.
+        Point q[4] = {m.apply(cx - rx, cy - ry), m.apply(cx + rx, cy - ry), m.apply(cx + rx, cy + ry), m.apply(cx - rx, cy + ry)};
+        std::size_t h = 0x2545f491;
+        hashInto(h, static_cast<double>(rgb));
+        hashInto(h, c.a);
+        note(h, q, 4, 2);
+        return true;
+    }
+    if (!_software || m.b != 0 || m.c != 0) return false;
+    const Point o = m.apply(cx, cy);
+    const double Rx = std::abs(rx * m.a), Ry = std::abs(ry * m.d);
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(Rx) || !std::isfinite(Ry) || Rx <= 0 || Ry <= 0)
+        return true;
+    flushCover();
+    const SDL_Rect area = drawArea();
+    // The pixels whose centres lie inside, row by row.
+    const int y0 = std::max(area.y, ceilOf(o.y - Ry - 0.5)), y1 = std::min(area.y + area.h, ceilOf(o.y + Ry - 0.5));
+    _spans.clear();
+    for (int y = y0; y < y1; ++y) {
+        const double dy = (y + 0.5 - o.y) / Ry, t = 1 - dy * dy;
+        if (!(t > 0)) continue;
+        const double half = Rx * std::sqrt(t);
+        const int x0 = std::max(area.x, ceilOf(o.x - half - 0.5)), x1 = std::min(area.x + area.w, ceilOf(o.x + half - 0.5));
+        if (x0 >= x1) continue;
+        // One span a row: as wide as the row above, it makes that rectangle taller.
+        if (!_spans.empty() && _spans.back().x == x0 && _spans.back().w == x1 - x0 && _spans.back().y + _spans.back().h == y)
+            ++_spans.back().h;
+        else
+            _spans.push_back(SDL_Rect{x0, y, x1 - x0, 1});
+    }
+    fillRects(c);
+    return true;
 }
 
 Matrix RenderContext::straightened(const Matrix& m, const Rect& d) const {

@@ -44,6 +44,9 @@ public:
     Matrix base() const { return Matrix::scale(_stageScale, _stageScale); }
 
     void fillPolygon(const std::vector<Point>& pts, const Matrix& m, std::uint32_t rgb, double alpha);
+    // An upright ellipse in software, by its own outline rather than its polygon: a snowflake is
+    // two of them. False: not drawn, fill its polygon instead.
+    bool fillEllipse(double cx, double cy, double rx, double ry, const Matrix& m, std::uint32_t rgb, double alpha);
     void strokePolyline(const std::vector<Point>& pts, const Matrix& m, double thickness, std::uint32_t rgb,
                         double alpha);
     // Draws a texture onto the local rectangle `dst` under m.
@@ -128,6 +131,7 @@ private:
     // Software: the pixels whose centres lie inside the outline (even-odd), filled as rectangles.
     void fillSpans(const Point* pts, std::size_t n, SDL_Color c);
     std::vector<SDL_Rect> _spans;
+    void fillRects(SDL_Color c);  // _spans, in c
     std::vector<double> _crossings;
     std::vector<Point> _outline;  // a polygon's points on the target
     SDL_Rect drawArea() const;  // the target's pixels within the clip

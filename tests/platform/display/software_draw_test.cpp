@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Graphics.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/TextField.h"
 #include "platform/library/Library.h"
@@ -455,6 +456,70 @@ TEST(SoftwareFills, ATurningPictureShowsEachTurnWhateverCopyItTakesOver) {
         }
     }
     SDL_DestroyTexture(tex);
+}
+
+// Circles and ellipses (a snowflake is two) cover the pixels whose centres lie inside them, upright
+// or stretched, on a surface and on a window; turned, they are their outline's polygon.
+TEST(SoftwareFills, EllipsesCoverThePixelsWhoseCentresLieInside) {
+    struct Disc {
+        double cx, cy, rx, ry;  // on the target
+        pf::Matrix m;           // drawn through this, about the origin
+        double alpha;
+    };
+    const Disc discs[] = {
+        {30.4, 25.7, 3.1, 3.1, pf::Matrix::translate(30.4, 25.7) * pf::Matrix::scale(1.55, 1.55), 0.4},
+        {80.2, 30.5, 18, 9, pf::Matrix::translate(80.2, 30.5) * pf::Matrix::scale(-2, 1), 1.0},
+        {40.5, 70.25, 1.2, 2.6, pf::Matrix::translate(40.5, 70.25) * pf::Matrix::scale(0.6, 1.3), 0.65},
+        {115, 80, 12, 12, pf::Matrix::translate(115, 80) * pf::Matrix::scale(3, 3), 1.0},  // off the edge
+    };
+    for (bool window : {false, true}) {
+        Target t(window, 120, 100);
+        ASSERT_NE(t.r, nullptr) << SDL_GetError();
+        pf::RenderContext rc(t.r);
+        SDL_SetRenderDrawColor(t.r, 0, 0, 0, 255);
+        SDL_RenderClear(t.r);
+        for (const Disc& d : discs) {
+            pf::Graphics g;
+            g.beginFill(0xFFFFFF, d.alpha);
+            g.drawEllipse(-d.rx / std::abs(d.m.a), -d.ry / std::abs(d.m.d), 2 * d.rx / std::abs(d.m.a), 2 * d.ry / std::abs(d.m.d));
+            g.endFill();
+            g.render(rc, d.m, 1.0);
+        }
+        const auto px = t.pixels(120, 100);
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x) {
+                int want = 0;
+                for (const Disc& d : discs) {
+                    const double u = (x + 0.5 - d.cx) / d.rx, v = (y + 0.5 - d.cy) / d.ry;
+                    if (u * u + v * v < 1) want = static_cast<int>(std::lround(d.alpha * 255));
+                }
+                const int got = static_cast<int>(px[static_cast<std::size_t>(y) * 120 + x] & 0xFF);  // red
+                wrong += std::abs(got - want) > 2;
+            }
+        EXPECT_EQ(wrong, 0) << (window ? "on a window" : "on a surface");
+    }
+    // Turned, it is its outline's polygon: the pixels stay within the ellipse's box.
+    Target t(true, 120, 100);
+    ASSERT_NE(t.r, nullptr);
+    pf::RenderContext rc(t.r);
+    SDL_SetRenderDrawColor(t.r, 0, 0, 0, 255);
+    SDL_RenderClear(t.r);
+    pf::Graphics g;
+    g.beginFill(0xFFFFFF, 1.0);
+    g.drawCircle(0, 0, 20);
+    g.endFill();
+    g.render(rc, pf::Matrix::translate(60, 50) * pf::Matrix::rotate(0.3), 1.0);
+    const auto px = t.pixels(120, 100);
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (px[static_cast<std::size_t>(y) * 120 + x] & 0xFF) {
+                ++lit;
+                outside += std::hypot(x + 0.5 - 60, y + 0.5 - 50) > 20.5;
+            }
+    EXPECT_NEAR(lit, M_PI * 400, 80);
+    EXPECT_EQ(outside, 0);
 }
 
 // See-through outlines are blended onto a window's own pixels by us: the same bytes as SDL's
