@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 #include "platform/display/Filters.h"
 
@@ -321,16 +320,18 @@ void DisplayObjectRenderer::emitterUpdated(Emitter&) { sync(); }
 
 DisplayObjectPtr DisplayObjectRenderer::objectOf(std::uint64_t particleId) const {
     auto it = _shown.find(particleId);
-    return it == _shown.end() ? nullptr : it->second;
+    return it == _shown.end() ? nullptr : it->second.obj;
 }
 
 void DisplayObjectRenderer::sync() {
-    std::unordered_set<std::uint64_t> alive;
+    // Particles alive now are stamped with this sync; the pictures of the others go.
+    const std::uint64_t now = ++_syncs;
     for (auto& e : _emitters)
         for (const Particle& p : e->particles()) {
             if (p.isDead || !p.image) continue;
-            alive.insert(p.id);
-            auto& obj = _shown[p.id];
+            Shown& shown = _shown[p.id];
+            shown.sync = now;
+            auto& obj = shown.obj;
             if (!obj) obj = addChild(p.image->makeDisplayObject());
             if (!finite(p)) {
                 obj->setVisible(false);
@@ -352,10 +353,10 @@ void DisplayObjectRenderer::sync() {
             }
         }
     for (auto it = _shown.begin(); it != _shown.end();) {
-        if (alive.count(it->first)) {
+        if (it->second.sync == now) {
             ++it;
         } else {
-            removeChild(it->second);
+            removeChild(it->second.obj);
             it = _shown.erase(it);
         }
     }

@@ -84,7 +84,12 @@ public:
 
 private:
     void sync();
-    std::unordered_map<std::uint64_t, DisplayObjectPtr> _shown;
+    struct Shown {
+        DisplayObjectPtr obj;
+        std::uint64_t sync = 0;  // the last sync that found its particle alive
+    };
+    std::unordered_map<std::uint64_t, Shown> _shown;
+    std::uint64_t _syncs = 0;
 };
 
 }  // namespace pf::particles
