@@ -5,13 +5,16 @@ held in the same run as the yardstick (Debian: xvfb xdotool xmoto; imagemagick f
 
     tools/window_levels.py build/drovetta [LEVEL ...]     LEVEL: 8 (ordinary) or e7 (endless)
 
-The game is started on the level with `--level N` / `--endless N`; each level is measured twice
-and the lower figure kept. Screenshots and logs go to a temporary folder that is printed."""
+The game is started on the level with `--level N` / `--endless N`; each level is measured in three
+rounds over all the levels, 10 s each, and the lowest figure kept. Screenshots and logs go to a temporary folder that is printed."""
 import os, shutil, subprocess, sys, tempfile, time
 
 TCK = os.sysconf("SC_CLK_TCK")
 XMOTO = shutil.which("xmoto", path=os.environ.get("PATH", "") + ":/usr/games") or "xmoto"
 GAS = ("1152", "678")  # the gas pedal (stage 720, 424) in a 1280 x 720 window
+# Rounds over all the levels in turn: a shared machine's speed drifts over minutes, and the
+# lowest of three 10 s spans is steadier than one.
+ROUNDS = 3
 
 
 def ticks(pid):
@@ -29,7 +32,7 @@ def xdo(env, *args):
     subprocess.run(["xdotool", *args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def measure(cmd, env, name, press, release, warm=6, span=6):
+def measure(cmd, env, name, press, release, warm=6, span=10):
     log = open(os.path.join(env["HOME"], name + ".log"), "ab")
     p = subprocess.Popen(cmd, env=env, stdout=log, stderr=log)
     try:
@@ -81,7 +84,7 @@ def main():
 
         xm = [XMOTO, "--nowww", "--nosound", "-win", "-res", "1280x720", "-l", "tut1"]
         rows = {}
-        for _ in range(2):
+        for _ in range(ROUNDS):
             rows.setdefault("xmoto", []).append(measure(xm, env, "xmoto", throttle, lambda: xdo(env, "keyup", "Up")))
             for lv in levels:
                 arg = ["--endless", lv[1:]] if lv.startswith("e") else ["--level", lv]
