@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -109,6 +110,25 @@ bool askOpenGlRenderer(std::string& name) {
     return true;
 }
 #endif
+
+void initVideo() {
+    // An X server with no other client resets as the last one leaves (the check for a display
+    // and the OpenGL probe each were one), and refuses connections meanwhile: SDL would then
+    // fall back to drawing offscreen, and the game would run unseen. With no driver asked for,
+    // the real one is waited for a while.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* d = SDL_GetCurrentVideoDriver();
+            const bool unseen = d && (!std::strcmp(d, "offscreen") || !std::strcmp(d, "dummy"));
+            if ((asked && *asked) || !unseen || attempt >= 30) return;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else if (attempt >= 30) {
+            return;
+        }
+        SDL_Delay(100);
+    }
+}
 }  // namespace
 
 bool drawWithSoftwareRenderer(const std::string& openGlRenderer) {
@@ -143,7 +163,8 @@ App::App(const AppOptions& opt) : _opt(opt) {
         SDL_Log("Drovetta: OpenGL %s here; drawing with SDL's software renderer",
                 openGl.empty() ? "does not start" : "draws in software");
     }
-    SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Init(opt.headless ? 0 : SDL_INIT_EVENTS);
+    if (!opt.headless) initVideo();
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
 
