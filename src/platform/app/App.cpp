@@ -117,19 +117,18 @@ void initVideo() {
     // fall back to drawing offscreen, and the game would run unseen. With no driver asked for,
     // the real one is waited for a while.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    for (int attempt = 0;; ++attempt) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            const char* d = SDL_GetCurrentVideoDriver();
-            const bool unseen = d && (!std::strcmp(d, "offscreen") || !std::strcmp(d, "dummy"));
-            if ((asked && *asked) || !unseen || attempt >= 30) return;
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        } else if (attempt >= 30) {
-            return;
-        }
-        SDL_Delay(100);
+    for (int attempt = 0; attempt <= 30; ++attempt) {
+        if (attempt > 0) SDL_Delay(100);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+        if ((asked && *asked) || showsWindow(SDL_GetCurrentVideoDriver()) || attempt == 30) return;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 }  // namespace
+
+bool showsWindow(const char* videoDriver) {
+    return videoDriver && std::strcmp(videoDriver, "offscreen") != 0 && std::strcmp(videoDriver, "dummy") != 0;
+}
 
 bool drawWithSoftwareRenderer(const std::string& openGlRenderer) {
     if (openGlRenderer.empty()) return true;

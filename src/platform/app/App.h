@@ -38,6 +38,8 @@ struct AppOptions {
 // which costs several times what SDL's own blitter does. An empty name (OpenGL did not start) is
 // drawn in software too: an OpenGL window would fail or take the game down with it.
 bool drawWithSoftwareRenderer(const std::string& openGlRenderer);
+// Whether SDL's video driver of this name shows a window (not its offscreen or dummy driver).
+bool showsWindow(const char* videoDriver);
 
 // The window, the main loop and the frame: input, timers, tweens, frame handlers, render.
 class App {
