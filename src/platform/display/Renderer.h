@@ -31,6 +31,8 @@ struct TextStyle {
 
 // Draws display trees with SDL_Renderer. Pictures are rasterised from SVG at the scale they
 // are shown at, text is rendered through SDL_ttf, filters are baked on the CPU; all cached.
+// The software path's pixel work (fills, blends onto the window, stretches, faded and turned
+// copies) is in SoftwareDraw.cpp.
 class RenderContext {
 public:
     explicit RenderContext(SDL_Renderer* r);
