@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
         {"png-2gb-chunk", picture_files::pngWithHugeChunk()},
         {"jpeg-1000-empty-scans",
          picture_files::withEmptyScans(picture_files::jpeg(2000, 1500, pattern, 80, true), 1000)},
+        {"jpeg-stray-5000-scans",
+         picture_files::withBytesAtScan(
+             picture_files::withEmptyScans(picture_files::jpeg(2000, 1500, pattern, 80, true), 5000), 1, {0x00})},
     };
     for (const auto& k : known) {
         Outcome o = decode(file, k.bytes);

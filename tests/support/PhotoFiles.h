@@ -51,20 +51,10 @@ inline void writeBytes(const std::filesystem::path& f, const std::vector<std::ui
 
 // A JPEG whose EXIF block says how to turn it upright.
 inline std::vector<std::uint8_t> withOrientation(const std::vector<std::uint8_t>& jpeg, int orientation) {
-    // Little-endian TIFF with one IFD entry: tag 0x0112, SHORT, count 1.
-    std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
-                                      static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
-    std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
-    app1.insert(app1.end(), tiff.begin(), tiff.end());
-    std::size_t len = app1.size() + 2;
-    const std::uint8_t marker[] = {0xFF, 0xE1, static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(len)};
-    std::vector<std::uint8_t> out;
-    out.reserve(jpeg.size() + sizeof marker + app1.size());
-    out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), std::begin(marker), std::end(marker));
-    out.insert(out.end(), app1.begin(), app1.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-    return out;
+    // "Exif", then little-endian TIFF with one IFD entry: tag 0x0112, SHORT, count 1.
+    std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                                      1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    return picture_files::withSegment(jpeg, 0xE1, app1);
 }
 
 // A directory that stands first on PATH while it lives; `zenity` in it is a script that

@@ -82,7 +82,8 @@ inline Bytes bmp(int w, int h, const Painter& p) {
     return b;
 }
 
-inline Bytes jpeg(int w, int h, const Painter& p, int quality = 90, bool progressive = false) {
+// restartRows: a restart marker every so many rows of blocks (none at 0).
+inline Bytes jpeg(int w, int h, const Painter& p, int quality = 90, bool progressive = false, int restartRows = 0) {
     std::vector<std::uint8_t> rgb = rgbRows(w, h, p);
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -98,6 +99,7 @@ inline Bytes jpeg(int w, int h, const Painter& p, int quality = 90, bool progres
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
     if (progressive) jpeg_simple_progression(&c);
+    c.restart_in_rows = restartRows;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = &rgb[static_cast<std::size_t>(c.next_scanline) * w * 3];
@@ -261,6 +263,36 @@ inline Bytes withEmptyScans(const Bytes& j, int scans) {
     static const std::uint8_t sos[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3F, 0x00};
     for (int i = 0; i < scans; ++i) out.insert(out.end(), std::begin(sos), std::end(sos));
     out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+// A JPEG with one more segment (marker 0xFF `marker`) right after its start.
+inline Bytes withSegment(const Bytes& j, std::uint8_t marker, const Bytes& payload) {
+    const std::size_t len = payload.size() + 2;
+    Bytes out(j.begin(), j.begin() + 2);
+    out.insert(out.end(), {0xFF, marker, static_cast<std::uint8_t>(len >> 8), static_cast<std::uint8_t>(len)});
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), j.begin() + 2, j.end());
+    return out;
+}
+
+// Where each scan of a JPEG made here starts: its marker. (These files hold 0xFF 0xDA nowhere
+// else: coded data stuffs every 0xFF, and no table of theirs has a 0xFF in it.)
+inline std::vector<std::size_t> scanStarts(const Bytes& j) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < j.size(); ++i)
+        if (j[i] == 0xFF && j[i + 1] == 0xDA) at.push_back(i);
+    return at;
+}
+
+// A JPEG with `bytes` put in just before the marker of its scan `scan` (0 the first), or with
+// `inData` at the start of that scan's coded data, after its header.
+inline Bytes withBytesAtScan(const Bytes& j, int scan, const Bytes& bytes, bool inData = false) {
+    std::size_t at = scanStarts(j).at(static_cast<std::size_t>(scan));
+    if (inData) at += 2 + ((std::size_t(j[at + 2]) << 8) | j[at + 3]);
+    Bytes out(j.begin(), j.begin() + static_cast<std::ptrdiff_t>(at));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.insert(out.end(), j.begin() + static_cast<std::ptrdiff_t>(at), j.end());
     return out;
 }
 

@@ -155,28 +155,25 @@ bool pngChunksFit(const std::uint8_t* d, std::size_t n) {
     return p == n;  // cut at a chunk's end: the decoder tells what is missing
 }
 
-// Number of scans, counted up to MAX_JPEG_SCANS + 1: segments are skipped by their lengths,
-// entropy-coded data up to the next marker that is not a stuffed byte or a restart.
+// Number of scans, counted up to MAX_JPEG_SCANS + 1, as libjpeg finds its markers: any bytes up
+// to an 0xFF are skipped (a stray byte between segments as much as coded data), so are fill
+// bytes, and 0xFF 0x00 is a stuffed byte, not a marker. Segments with a length are skipped by it;
+// restart markers, and codes libjpeg knows no length for, stand alone.
 int jpegScans(const std::uint8_t* d, std::size_t n) {
     int scans = 0;
     std::size_t p = 2;
-    while (p + 1 < n && scans <= MAX_JPEG_SCANS) {
-        if (d[p] != 0xFF) return scans;
-        std::uint8_t m = d[p + 1];
-        if (m == 0xFF) {
-            ++p;
-            continue;
-        }
-        if (m == 0xD9) return scans;
-        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
-            p += 2;
-            continue;
-        }
-        if (p + 4 > n) return scans;
-        p += 2 + be16(d + p + 2);
-        if (m != 0xDA) continue;
-        ++scans;
-        while (p + 1 < n && !(d[p] == 0xFF && d[p + 1] != 0 && !(d[p + 1] >= 0xD0 && d[p + 1] <= 0xD7))) ++p;
+    while (p < n && scans <= MAX_JPEG_SCANS) {
+        const void* ff = std::memchr(d + p, 0xFF, n - p);
+        if (!ff) break;
+        p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - d);
+        while (p < n && d[p] == 0xFF) ++p;
+        if (p >= n) break;
+        const std::uint8_t m = d[p++];
+        if (m == 0xD9) break;
+        if (m < 0xC0 || (m >= 0xD0 && m <= 0xD8)) continue;
+        if (p + 2 > n) break;
+        p += std::max<std::size_t>(2, be16(d + p));
+        if (m == 0xDA) ++scans;
     }
     return scans;
 }

@@ -436,6 +436,64 @@ TEST_F(PickerTest, HostileFilesAreRefusedQuickly) {
     }
 }
 
+// Scans are counted as the decoder finds them: bytes between segments that are not a marker are
+// skipped up to the next 0xFF, so are fill bytes, stuffed bytes and restart markers, and a
+// segment's contents are skipped by its length. Each file has the most scans allowed, or one
+// more; past the limit, a stray byte before the second scan cannot make a large picture that
+// decodes for seconds load.
+TEST_F(PickerTest, JpegScansAreCountedAsTheDecoderFindsThem) {
+    const auto paint = [](int x, int y) { return halves(x, y, 320); };
+    const auto progressive = pfiles::jpeg(320, 200, paint, 80, true);
+    const auto atSecondScan = [](pfiles::Bytes stray) {
+        return [stray](const pfiles::Bytes& j) { return pfiles::withBytesAtScan(j, 1, stray); };
+    };
+    const auto strayZero = atSecondScan({0x00});
+    struct Case {
+        const char* name;
+        pfiles::Bytes base;
+        std::function<pfiles::Bytes(const pfiles::Bytes&)> harm;
+    } cases[] = {
+        {"baseline", pfiles::jpeg(320, 200, paint), nullptr},
+        {"progressive", progressive, nullptr},
+        {"restart markers", pfiles::jpeg(320, 200, paint, 80, true, 1), nullptr},
+        {"segments that hold marker-like bytes", progressive,
+         [](const pfiles::Bytes& j) {
+             auto com = pfiles::withSegment(j, 0xFE, {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x3F, 0x00});
+             return pfiles::withSegment(com, 0xE2, {0xFF, 0xD9, 0xFF, 0x00});
+         }},
+        {"a stray 0x00 before the second scan", progressive, strayZero},
+        {"stray bytes before the second scan", progressive, atSecondScan({0x00, 0xDA, 0x00, 0x08, 0xD9, 0x01, 0xC4})},
+        {"a stray byte and fill bytes", progressive, atSecondScan({0x00, 0xFF, 0xFF})},
+        {"a stuffed zero between segments", progressive, atSecondScan({0xFF, 0x00})},
+        {"a stuffed 0xFF after a fill byte in coded data", progressive,
+         [](const pfiles::Bytes& j) { return pfiles::withBytesAtScan(j, 1, {0xFF, 0xFF, 0x00, 0x7F, 0xF0}, true); }},
+    };
+    for (auto& c : cases) {
+        const int real = static_cast<int>(pfiles::scanStarts(c.base).size());
+        for (int extra : {0, 1}) {
+            auto bytes = pfiles::withEmptyScans(c.base, MAX_JPEG_SCANS - real + extra);
+            if (c.harm) bytes = c.harm(bytes);
+            ImageHeader h;
+            ASSERT_TRUE(readImageHeader(bytes.data(), bytes.size(), h)) << c.name;
+            EXPECT_EQ(structureProblem(bytes.data(), bytes.size(), h), extra ? "too many scans" : "")
+                << c.name << ", " << MAX_JPEG_SCANS + extra << " scans";
+        }
+    }
+    // Within the limit, the decoder reads on past a stray byte: such a file loads.
+    ImageLoader within;
+    EXPECT_TRUE(loadFile(within, put("stray.jpg", strayZero(pfiles::withEmptyScans(progressive, 200)))))
+        << within.error();
+    // 49 megapixels: 1000 empty scans take its decoder over 3 s, and 5000 the whole deadline.
+    const auto large =
+        pfiles::jpeg(7000, 7000, [](int x, int y) { return (x / 100 + y / 100) & 1 ? 0x90C0F0 : 0x203010; }, 75, true);
+    for (int empty : {1000, 5000}) {
+        ImageLoader l;
+        double ms = 0;
+        EXPECT_FALSE(loadFile(l, put("large.jpg", strayZero(pfiles::withEmptyScans(large, empty))), &ms)) << empty;
+        EXPECT_LT(ms, 1000) << empty << " empty scans";
+    }
+}
+
 // Only a whole path to a plain file is decoded: a name with a line break in it is refused
 // even where a picture has that very name (the chooser could not have delivered it whole), and
 // so are a FIFO (never opened, so nothing blocks), a folder and a missing file.
