@@ -201,19 +201,45 @@ std::optional<fs::path> keepAside(const fs::path& file) {
     return std::nullopt;
 }
 
-std::unique_ptr<DataDirLock> DataDirLock::take(const fs::path& dir) {
-    // Close-on-exec: a program the game starts (the photo chooser) must not keep the lock.
-    const int fd = ::open((dir / LOCK_FILE).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
-    int r;
-    do {
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0 && errno == EWOULDBLOCK) {
+std::unique_ptr<DataDirLock> DataDirLock::take(const fs::path& dir, std::string* whyNot) {
+    const fs::path file = dir / LOCK_FILE;
+    // Close-on-exec: a program the game starts (the photo chooser) must not keep the lock. Never
+    // through a link; non-blocking, so that a FIFO in its place cannot hold the start up.
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | flags, 0600);
+    // flock needs no write access: a lock file the player may only read is locked all the same.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | flags);
+    int failure = errno;
+    struct stat st{};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        failure = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return nullptr;
+        fd = -1;
     }
-    return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+    if (fd >= 0) {
+        int r;
+        do {
+            r = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (r != 0 && errno == EINTR);
+        if (r == 0) return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
+        failure = errno;
+        ::close(fd);
+    }
+    std::string why;
+    if (failure == EWOULDBLOCK) {
+        why = "is in use by another copy of the game";
+    } else if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        // No save can be written into this folder either: nothing to guard.
+        return std::unique_ptr<DataDirLock>(new DataDirLock(-1));
+    } else {
+        why = std::string("cannot be locked: ") + LOCK_FILE;
+        why += failure == ELOOP    ? " is a symbolic link"
+               : failure == EISDIR ? " is a directory"
+               : failure == EINVAL ? " is not a regular file"
+                                   : std::string(": ") + std::strerror(failure);
+    }
+    if (whyNot) *whyNot = why;
+    return nullptr;
 }
 
 DataDirLock::~DataDirLock() {
@@ -224,9 +250,10 @@ bool lockDataDirForRun(const char* program) {
     static std::unique_ptr<DataDirLock> held;
     if (held) return true;
     const fs::path dir = dataDir();
-    held = DataDirLock::take(dir);
+    std::string why;
+    held = DataDirLock::take(dir, &why);
     if (held) return true;
-    std::fprintf(stderr, "%s: the data folder %s is in use by another copy of the game\n", program, dir.c_str());
+    std::fprintf(stderr, "%s: the data folder %s %s\n", program, dir.c_str(), why.c_str());
     return false;
 }
 

@@ -44,8 +44,11 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file
 class DataDirLock {
 public:
     static constexpr const char* LOCK_FILE = "drovetta.lock";
-    // The lock on dir, or nothing when another process holds it.
-    static std::unique_ptr<DataDirLock> take(const std::filesystem::path& dir);
+    // The lock on dir. Nothing when another process holds it, or when no lock can be had on a
+    // folder that a save could be written to (the lock file a link, a directory, unreadable);
+    // whyNot then ends the sentence "the data folder DIR ...". A folder that cannot be written
+    // gets a lock that holds nothing: no save can be written there either.
+    static std::unique_ptr<DataDirLock> take(const std::filesystem::path& dir, std::string* whyNot = nullptr);
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
@@ -56,8 +59,7 @@ private:
 };
 
 // At a program's start, before anything reads the save: takes the lock of dataDir() for the
-// rest of the run. False, said on one line on stderr, when another copy holds it. A folder
-// where no lock file can be made is not refused (no save can be written there either).
+// rest of the run. False, said on one line on stderr, when take() refuses it.
 bool lockDataDirForRun(const char* program);
 
 }  // namespace pf::storage

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +106,12 @@ protected:
         std::sort(n.begin(), n.end());
         return n;
     }
+    // A save that reading would keep aside as broken: a copy that read it leaves another name.
+    void putBrokenSave() {
+        std::ofstream(dir_ / "gameSettings.xml", std::ios::trunc) << "not a save\n";
+        save_ = text(dir_ / "gameSettings.xml");
+        ::stat((dir_ / "gameSettings.xml").c_str(), &saveStat_);
+    }
     void expectSaveUntouched() const {
         EXPECT_EQ(text(dir_ / "gameSettings.xml"), save_);
         struct stat now{};
@@ -144,6 +152,103 @@ TEST_F(SecondCopy, TheGameAndTheHeadlessRunnerSayTheFolderIsInUseAndLeaveTheSave
     EXPECT_NE(text(dir_ / "gameSettings.xml"), save_);
     EXPECT_NE(text(dir_ / "gameSettings.xml").find("<moneyGame>777</moneyGame>"), std::string::npos);
     EXPECT_TRUE(DataDirLock::take(dir_)) << "let go at its exit";
+}
+
+// A lock file that is not one to lock (a link, which the folder's owner may not have made, or a
+// directory) refuses the run before the save is read, with the reason on one line.
+TEST_F(SecondCopy, ALockFileThatIsALinkOrADirectoryRefusesTheRunBeforeTheSaveIsRead) {
+    const fs::path elsewhere = testing_support::newTempDir("drovetta-lock-target");
+    ASSERT_FALSE(elsewhere.empty());
+    std::ofstream(elsewhere / "file") << "";
+    const fs::path lock = dir_ / DataDirLock::LOCK_FILE;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file", [&] { fs::create_symlink(elsewhere / "file", lock); }, "is a symbolic link"},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere / "none", lock); }, "is a symbolic link"},
+        {"a directory", [&] { fs::create_directory(lock); }, "is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(lock, ec);
+        c.make();
+        putBrokenSave();
+        std::string why;
+        EXPECT_FALSE(DataDirLock::take(dir_, &why));
+        EXPECT_EQ(why, std::string("cannot be locked: ") + DataDirLock::LOCK_FILE + " " + c.reason);
+        for (const auto& [program, args] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+                 {"drovetta", {}}, {"drovetta-run", {"--data-dir", dir_.string(), "--frames", "5"}}}) {
+            SCOPED_TRACE(program);
+            const Ran r = run(program, args, 10);
+            ASSERT_TRUE(r.exited) << "it ran on instead of stopping";
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, program + ": the data folder " + dir_.string() + " " + why + "\n");
+            expectSaveUntouched();
+        }
+        EXPECT_FALSE(fs::exists(elsewhere / "none"));
+    }
+    std::error_code ec;
+    fs::remove_all(elsewhere, ec);
+}
+
+// The player's own lock file that only they may read (mode 0400) is locked all the same: a second
+// copy is refused while the first holds it and runs once it is gone. A folder the player cannot
+// write holds no save to guard and runs without a lock. Root may write anything, so as root the
+// checks run in a child that is another player.
+TEST_F(SecondCopy, AReadOnlyLockFileIsLockedAndAFolderThatCannotBeWrittenRunsUnlocked) {
+    const uid_t player = ::geteuid() == 0 ? 65534 : ::geteuid();  // nobody, where the test is root
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    putBrokenSave();
+    const fs::path readOnly = dir_ / "read-only";
+    fs::create_directory(readOnly);
+    for (const fs::path& p : {dir_, dir_ / "gameSettings.xml", readOnly})
+        ASSERT_EQ(::chown(p.c_str(), player, group), 0) << p;
+    const std::vector<std::string> runner = {"--data-dir", dir_.string(), "--frames", "5"};
+    const auto checks = [&]() -> std::string {
+        std::string problems;
+        const auto expect = [&](bool ok, const std::string& what) {
+            if (!ok) problems += what + "\n";
+        };
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(player) != 0))
+            return "cannot become the player\n";
+        const fs::path lock = dir_ / DataDirLock::LOCK_FILE;
+        std::ofstream(lock) << "";
+        fs::permissions(lock, fs::perms::owner_read);
+        {
+            auto first = DataDirLock::take(dir_);
+            expect(first != nullptr, "the read-only lock file is not locked");
+            std::string why;
+            expect(!DataDirLock::take(dir_, &why), "a second lock was had while the first is held");
+            expect(why == "is in use by another copy of the game", "second lock refused as: " + why);
+            const Ran r = run("drovetta-run", runner);
+            expect(r.exited && r.code == 1, "a second copy ran on: code " + std::to_string(r.code));
+            expect(r.err == "drovetta-run: the data folder " + dir_.string() + " " + why + "\n", "it said: " + r.err);
+            expect(text(dir_ / "gameSettings.xml") == save_ &&
+                       names() == std::vector<std::string>{DataDirLock::LOCK_FILE, "gameSettings.xml", "read-only"},
+                   "the save was read or written");
+        }
+        const Ran r = run("drovetta-run", runner);
+        expect(r.exited && r.code == 0, "the first copy gone, the runner did not run: " + r.err);
+        expect(fs::exists(dir_ / "gameSettings.xml.broken-1"), "the runner did not read the save");
+        expect(DataDirLock::take(dir_) != nullptr, "the lock was not let go");
+
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        auto unguarded = DataDirLock::take(readOnly);
+        expect(unguarded && DataDirLock::take(readOnly), "a folder that cannot be written was refused");
+        expect(!fs::exists(readOnly / DataDirLock::LOCK_FILE), "a lock file was made in a read-only folder");
+        return problems;
+    };
+    EXPECT_EXIT(
+        {
+            const std::string problems = checks();
+            std::fputs(problems.c_str(), stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
