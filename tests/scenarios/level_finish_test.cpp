@@ -88,6 +88,31 @@ TEST_F(LevelFromMenu, StarterCarFinishesLevel1AndOpensLevel4) {
     EXPECT_EQ(SaveCarGame::saveLevel(), "11" + std::string(78, '0'));
 }
 
+// A save whose level-1 flag was edited to another character than "0" has level 1 passed: the
+// menu counts the pass, and finishing it pays the award without the first-pass bonus again.
+TEST_F(LevelFromMenu, AnOddPassFlagInTheSaveIsAPassAndTheBonusIsNotPaidAgain) {
+    std::ofstream(dataDir / "gameSettings.xml") << "<xml>\n  <moneyGame>1000</moneyGame>\n  <cars>N</cars>\n  <levels>1x"
+                                                << std::string(78, '0') << "</levels>\n  <scores />\n</xml>\n";
+    startMenu();
+    EXPECT_TRUE(tinted(levelBtn(1)));
+    EXPECT_EQ(levelBtn(4)->alpha(), Drovetta::ALPHA_OPEN);
+    clickLevel(1);
+    clickStart();
+    frames(1);
+    auto [award, bonus] = driveLevel1();
+    EXPECT_EQ(bonus, -1) << "no first-pass line on the panel";
+    // Level 1's award alone: int(maximum speed x 5 + 1000 / (seconds + 1)).
+    const std::string panel = level_testing::allText(runningLevel());
+    const long speed = level_testing::numberAfter(panel, "Максимальная скорость: ");
+    const long seconds = level_testing::numberAfter(panel, "Время: ");
+    ASSERT_GT(speed, 0) << panel;
+    EXPECT_EQ(award, static_cast<long>(speed * 5 + 1000.0 / (seconds + 1))) << panel;
+    EXPECT_EQ(SaveCarGame::moneyGame(), 1000 + award);
+    const std::string file = savedFile();
+    EXPECT_NE(file.find("<moneyGame>" + std::to_string(1000 + award) + "</moneyGame>"), std::string::npos) << file;
+    EXPECT_NE(file.find("<levels>11" + std::string(78, '0') + "</levels>"), std::string::npos) << file;
+}
+
 // The finish line acts once: staying past it neither clears again nor pays again.
 TEST_F(LevelTest, FinishLineActsOncePerAttempt) {
     start(1, 1);

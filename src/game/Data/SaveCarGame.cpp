@@ -92,17 +92,31 @@ std::optional<int> parseInt(std::string_view text) {
 bool stageDigit(char c) { return c >= '0' && c <= '9'; }
 bool passFlag(char c) { return c == '0' || c == '1'; }
 
-// Readers index these texts by position, one character a position: give them their full
-// length and only their own characters (anything else, each byte of a multibyte character
-// too, reads as '0'), so that what is written back is ASCII whatever a hand edit left.
+// The bytes of the character at `at`: a whole UTF-8 sequence, else a lone byte (a damaged file).
+size_t characterBytes(std::string_view text, size_t at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    const size_t n = b < 0xC2 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 1;
+    if (n > text.size() - at) return 1;
+    for (size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    return n;
+}
+
+// Readers index these texts one character a position and take any character but "0" as owned
+// or passed. Each character is kept at its position with that meaning in the text's own
+// characters: anything else, a multibyte character counting as one, reads as "1" (owned at the
+// first stage, or passed). So the text has its full length and is written back as ASCII.
 // "N" (not set up yet) is kept.
 std::string mendText(std::string_view read, int length, bool (*own)(char)) {
     read = trimBlanks(read);
     if (read.empty() || read == SaveCarGame::NOT_SET) return SaveCarGame::NOT_SET;
-    std::string text(read.substr(0, static_cast<size_t>(length)));
+    std::string text;
+    for (size_t at = 0; at < read.size() && text.size() < static_cast<size_t>(length);) {
+        const size_t n = characterBytes(read, at);
+        text += n == 1 && own(read[at]) ? read[at] : '1';
+        at += n;
+    }
     text.resize(static_cast<size_t>(length), '0');
-    for (char& c : text)
-        if (!own(c)) c = '0';
     return text;
 }
 

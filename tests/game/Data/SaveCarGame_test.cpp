@@ -242,11 +242,9 @@ TEST_F(SaveCarGameTest, ShortOrLongContentIsMendedWhenRead) {
         {"N stays not set up, empty reads as N", "N", "", "", "N", "N", zeros()},
         {"scores that are not numbers read 0", "N", "N",
          "<score>1e999</score><score> 42 </score><score>nan</score><score>-</score>", "N", "N", odd},
-        // Hand edits: the cut falls inside a two-byte character; foreign characters read '0'.
-        {"a multibyte character across the cut", "0120" + std::string(36, '0') + "é",
-         "1" + std::string(78, '1') + "ж", "", "0120" + std::string(37, '0'), std::string(79, '1') + "0", zeros()},
-        {"characters of neither text read 0", "01x3é5N", "1a1 12ё1", "", "0103005" + std::string(34, '0'),
-         "101010001" + std::string(71, '0'), zeros()},
+        // Hand edits: a two-byte character is one position, the last one kept; the next is cut.
+        {"a multibyte character at the cut", "0120" + std::string(36, '0') + "éé",
+         std::string(79, '1') + "жж", "", "0120" + std::string(36, '0') + "1", std::string(80, '1'), zeros()},
         {"blanks around a text are not part of it", "\n   0130\n ", "\n 11\n ", "",
          "0130" + std::string(37, '0'), "11" + std::string(78, '0'), zeros()},
     };
@@ -267,6 +265,53 @@ TEST_F(SaveCarGameTest, ShortOrLongContentIsMendedWhenRead) {
         EXPECT_EQ(written, document("251", c.expectCars, c.expectLevels, c.expectScores));
         EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char b) { return (b & 0x80) == 0; }))
             << "the save is plain ASCII, so valid UTF-8";
+    }
+}
+
+// A hand-edited or damaged save: every character keeps the meaning its readers give it, at its
+// own position. In the levels anything but "0" is a pass; in the cars a digit is the car's stage
+// and any other character an owned car, read as bought at the first stage.
+TEST_F(SaveCarGameTest, OddCharactersKeepTheirMeaningWhenRead) {
+    struct Case {
+        const char* what;
+        std::string cars, levels;
+        std::string expectCars, expectLevels;
+    };
+    const std::string carsTail(34, '0'), levelsTail(72, '0');
+    const std::vector<Case> cases = {
+        {"letters, digits past 1 and blanks pass a level", "N", "1x02 a0Q", "N", "11011101" + levelsTail},
+        {"a letter or punctuation owns a car; digits keep their stage", "0x0?5;7", "N", "0101517" + carsTail, "N"},
+        {"a character of two, three or four bytes is one position", "0é3€0😀9", "1ё0€1😀01", "0131019" + carsTail,
+         "11011101" + levelsTail},
+        {"bytes that are no character are one position each", "0\xff\xc3" "0\xe2\x82" "9", "1\x80\xf8" "0\xc3",
+         "0110119" + carsTail, "11101" + std::string(75, '0')},
+        {"the fixed first characters read as any other", "x1", "0", "11" + std::string(39, '0'),
+         "0" + std::string(79, '0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveCarGame::resetForTests();
+        put("<xml>\n <moneyGame>250</moneyGame>\n <cars>" + c.cars + "</cars>\n <levels>" + c.levels +
+            "</levels>\n <scores />\n</xml>");
+        SaveCarGame::init();
+        EXPECT_EQ(names(), std::vector<std::string>{"gameSettings.xml"});  // not kept aside
+        EXPECT_EQ(SaveCarGame::haveCars(), c.expectCars);
+        EXPECT_EQ(SaveCarGame::saveLevel(), c.expectLevels);
+        const std::string cars = c.expectCars == "N" ? SaveCarGame::DEFAULT_CARS : c.expectCars;
+        for (int car = 1; car <= 19; ++car) {
+            const char d = cars[static_cast<size_t>(car)];
+            EXPECT_EQ(SaveCarGame::isCarOwned(car), d != '0') << "car " << car;
+            EXPECT_EQ(SaveCarGame::carStage(car), d - '0') << "car " << car;
+        }
+        for (int level = 1; level <= 20 && c.expectLevels != "N"; ++level)
+            EXPECT_EQ(SaveCarGame::isLevelPassed(level), c.expectLevels[static_cast<size_t>(level)] != '0')
+                << "level " << level;
+
+        SaveCarGame::moneyGame(251);
+        const std::string written = fileText();
+        EXPECT_EQ(written, document("251", c.expectCars, c.expectLevels, {}));
+        EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char b) { return (b & 0x80) == 0; }))
+            << "the save is plain ASCII";
     }
 }
 
