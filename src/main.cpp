@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Data/SaveCarGame.h"
 #include "Drovetta.h"
@@ -12,18 +13,27 @@
 #include "platform/storage/Storage.h"
 
 namespace {
-// Without a graphical session SDL falls back to its offscreen driver and the game would run
-// unseen for ever; a driver named in SDL_VIDEODRIVER is taken as asked for.
-bool haveDisplay() {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (asked && *asked) return true;
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    if ((!x || !*x) && (!w || !*w)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool real = pf::showsWindow(SDL_GetCurrentVideoDriver());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return real;
+std::string envText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Why no window can be shown, or nothing. Without a graphical session SDL falls back to its
+// offscreen driver and the game would run unseen for ever; a driver named in SDL_VIDEODRIVER is
+// taken as asked for. Only the drivers of the displays named are tried, so that a display that is
+// not there is told as such, and no other driver has its say on the way.
+std::string noDisplay() {
+    if (!envText("SDL_VIDEODRIVER").empty()) return {};
+    const std::string x = envText("DISPLAY"), w = envText("WAYLAND_DISPLAY");
+    if (x.empty() && w.empty()) return "no graphical session (DISPLAY or WAYLAND_DISPLAY)";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x.empty() ? "wayland" : w.empty() ? "x11" : "x11,wayland");
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (opened) return {};
+    if (w.empty()) return "cannot open display " + x;
+    if (x.empty()) return "cannot open Wayland display " + w;
+    return "cannot open display " + x + " nor Wayland display " + w;
 }
 }  // namespace
 
@@ -38,8 +48,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: drovetta [--level N | --endless N]\n");
         return 2;
     }
-    if (!haveDisplay()) {
-        std::fprintf(stderr, "drovetta: no graphical session (DISPLAY or WAYLAND_DISPLAY); the game needs a display\n");
+    if (const std::string why = noDisplay(); !why.empty()) {
+        std::fprintf(stderr, "drovetta: %s; the game needs a display\n", why.c_str());
         return 1;
     }
     if (!pf::storage::lockDataDirForRun("drovetta")) return 1;
