@@ -134,7 +134,10 @@ int main(int argc, char** argv) {
         else if (a == "--shot-every") shotEvery = std::atof(next().c_str());
         else if (a == "--trace-every") traceEvery = std::max(1, std::atoi(next().c_str()));
         else {
-            std::fprintf(stderr, "usage: car-table [--level N | --levels A,B | --endless N[,M]] [--cars A-B] [--seconds S] [--shots DIR] [--stats] [--trace] [--trace-every N] [--seed S] [--seeds A,B] [--keep-going]\n");
+            std::fprintf(stderr,
+                         "usage: car-table [--level N | --levels A,B | --endless N[,M]] [--cars A-B] [--seconds S] "
+                         "[--shots DIR] [--shot-at X] [--shot-every S] [--stats] [--trace] [--trace-every N] [--seed S] "
+                         "[--seeds A,B] [--steepest] [--hold-at X] [--keep-going]\n");
             return 2;
         }
     }
