@@ -334,6 +334,38 @@ TEST_F(Levels5To10, TruckRuleStopsWhenFlipped) {
     EXPECT_EQ(l10->truckStop(), Level10::TruckStop::Flipped);
 }
 
+// With the car left standing the truck soon leads it by 1000 px, and from there it only coasts:
+// its rear wheel no longer spins ahead of the ground it rolls on, and it goes no faster than its
+// speed then and a fall down the whole height of these hills (50 px) can make it.
+TEST_F(Levels5To10, TruckCoastsOnceAThousandAheadOfTheCar) {
+    start(10, 1);
+    auto l10 = std::dynamic_pointer_cast<Level10>(level);
+    ASSERT_NE(l10, nullptr);
+    const auto& rear = l10->truckWhl2();
+    const double r = rear->shapes().front().radius;
+    auto lead = [&] { return l10->truckImg()->x() - level->carcaseImg()->x(); };
+    auto speed = [](const pf::phys::BodyPtr& b) { return std::hypot(b->velocity().x, b->velocity().y); };
+    double top = -1, fastest = 0, spinAhead = -1e9;
+    int coasting = 0, firstFrame = -1;
+    for (int f = 0; f < 600; ++f) {
+        const bool ahead = lead() > 1000;
+        frames(1);
+        if (!ahead || lead() <= 1000) continue;  // a frame either way is of no account
+        if (top < 0) {
+            top = std::sqrt(std::pow(speed(l10->truck()), 2) + 2 * 900 * 50);
+            firstFrame = f;
+        }
+        ++coasting;
+        fastest = std::max(fastest, speed(l10->truck()));
+        spinAhead = std::max(spinAhead, rear->angularVelocity() * r - speed(rear));
+    }
+    EXPECT_GE(coasting, 480) << "1000 px ahead from frame " << firstFrame;
+    // One frame of the rule would put the rear wheel's rim 6 r px/s ahead of its ground.
+    EXPECT_LT(spinAhead, 3 * r) << "px/s the rear wheel's rim ran ahead of its ground";
+    // Allowing a little for the spin the wheels had and the chest's swing.
+    EXPECT_LT(fastest, 1.1 * top) << "px/s; lead after 10 s: " << static_cast<int>(lead()) << " px";
+}
+
 // Under the result panel R starts nothing: on every level, the first ones too.
 TEST_F(Levels5To10, RAfterTheFinishStartsNoNewAttempt) {
     for (int n : {1, 2, 5, 7}) {
