@@ -288,18 +288,30 @@ TEST_F(Levels5To10, CourseFromItsOwnDice) {
     }
 }
 
-TEST_F(Levels5To10, TruckStartsClearAndDrivesItselfOnceAFrameCapped) {
+TEST_F(Levels5To10, TruckComesTogetherAndDrivesItselfOnceAFrameCapped) {
     start(10, 3);
     auto l10 = std::dynamic_pointer_cast<Level10>(level);
     ASSERT_NE(l10, nullptr);
-    // At the start the wheels hang above the planks and the chest above the flatbed.
-    const auto& track = level->track();
-    for (const auto& w : {l10->truckWhl1(), l10->truckWhl2()}) {
-        const double r = w == l10->truckWhl1() ? 34 : 42;
-        EXPECT_LT(w->y() + r, track.topBetween(plank::rows::LEVEL10, w->x() - r, w->x() + r));
-    }
+    // The wheels start sunk into the planks and the chest low on the flatbed: in the first frames,
+    // before the truck lands on the track, the joints draw all three to their anchors, and nothing
+    // throws the truck: it only falls.
+    const auto& truck = l10->truck();
     auto& chest = level->chests().chests().front();
-    EXPECT_LT(chest.body->y() + chest.chests->getChestHeight() / 2, l10->truck()->y() - l10->truckImg()->height() / 12);
+    auto fromAnchor = [&](const pf::phys::BodyPtr& b, pf::phys::Vec2 a) {
+        const double c = std::cos(truck->rotation()), s = std::sin(truck->rotation());
+        return std::hypot(truck->x() + a.x * c - a.y * s - b->x(), truck->y() + a.x * s + a.y * c - b->y());
+    };
+    double fastest = 0;
+    for (int f = 2; f <= 30; ++f) {
+        frames(1);
+        fastest = std::max(fastest, std::hypot(truck->velocity().x, truck->velocity().y));
+        if (f != 10) continue;
+        EXPECT_LT(fromAnchor(l10->truckWhl1(), {126, 40}), 1);
+        EXPECT_LT(fromAnchor(l10->truckWhl2(), {-55, 48}), 1);
+        ASSERT_NE(chest.body, nullptr) << "the chest broke";
+        EXPECT_LT(fromAnchor(chest.body, {-165, -48}), 1);
+    }
+    EXPECT_LT(fastest, 400) << "px/s in the first half second; a fall of 60 px gives 330";
     // Left alone the truck neither frees the chest nor pays anything.
     const int purse = SaveCarGame::moneyGame();
     frames(600);

@@ -48,10 +48,10 @@ void Level10::createObjekts() {
     _truck->setGravMass(150);
     space()->add(_truck);
 
-    // The wheels start at their anchors, above the planks, so the truck settles onto the track
-    // instead of being pulled out of it.
-    auto wheel = [this](const pf::BitmapPtr& img, pf::phys::Vec2 anchor) {
-        auto w = Body::create(BodyType::Dynamic, TRUCK_X + anchor.x, TRUCK_Y + anchor.y);
+    // The wheels start low, sunk into the planks, not at their anchors: the planks and the soft
+    // joints lift them into place in the first frames, before the truck comes into view.
+    auto wheel = [this](const pf::BitmapPtr& img, pf::phys::Vec2 anchor, pf::phys::Vec2 at) {
+        auto w = Body::create(BodyType::Dynamic, at.x, at.y);
         w->addShape(Shape::circle(img->width() / 2, Material::rubber()));
         w->setAngularVelocity(0);
         space()->add(w);
@@ -62,12 +62,12 @@ void Level10::createObjekts() {
         follow(w, img);
         return w;
     };
-    _truckWhl1 = wheel(_truckWhl1Img, FRONT_ANCHOR);
-    _truckWhl2 = wheel(_truckWhl2Img, REAR_ANCHOR);
+    _truckWhl1 = wheel(_truckWhl1Img, FRONT_ANCHOR, FRONT_START);
+    _truckWhl2 = wheel(_truckWhl2Img, REAR_ANCHOR, REAR_START);
     _truckImg->setPosition(TRUCK_X, TRUCK_Y - 14);
 
-    // The chest rides at its anchor on the flatbed, clear of the truck's body.
-    auto& chest = addChest(CHEST, TRUCK_X + CHEST_ANCHOR.x, TRUCK_Y + CHEST_ANCHOR.y);
+    // The chest starts low on the flatbed; the truck's body and the joint lift it onto its anchor.
+    auto& chest = addChest(CHEST, CHEST_START.x, CHEST_START.y);
     chest.joint = PivotJoint::create(_truck, chest.body, CHEST_ANCHOR, {0, 0});
     chest.joint->setSoft();
     space()->add(chest.joint);

@@ -24,6 +24,8 @@ public:
     static constexpr double STALL_SPEED = 20;
     static constexpr double COAST_DECAY = 1.02;  // a truck whose rule has stopped rolls down
     static constexpr pf::phys::Vec2 FRONT_ANCHOR{126, 40}, REAR_ANCHOR{-55, 48}, CHEST_ANCHOR{-165, -48};
+    static constexpr pf::phys::Vec2 FRONT_START{1150, HEIGHT / 1.4}, REAR_START{1050, HEIGHT / 1.4};
+    static constexpr pf::phys::Vec2 CHEST_START{950, 180};
 
     // Why the truck no longer drives itself. Passed by the car it races on, behind it.
     enum class TruckStop { None, Stalled, Flipped, Finished };
