@@ -311,16 +311,18 @@ struct Tint {
     std::uint32_t fill = 0;
     bool swap02 = false;  // bytes 0 and 2 change places (RGBA to BGRA), before the scaling
 };
-// Nearest samples of a 32-bit picture (w x h, `pitch` pixels a row) at the centres of the target
-// pixels x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space; a pixel whose sample falls
-// outside the picture is clear (all zero).
 // A colour blended over rectangles of an XRGB image as SDL's software renderer blends it
 // (the colour premultiplied, then each channel d * (255 - a) / 255 + c; the spare byte cleared).
 void blendRects(std::uint8_t* pixels, int pitch, const SDL_Rect* rects, std::size_t n, SDL_Color c);
 // A row of ARGB pixels blended over a row of an XRGB image as SDL's software blitter blends them.
 void blendRow(const std::uint32_t* src, std::uint32_t* dst, int n);
+// Samples of a 32-bit picture (w x h, `pitch` pixels a row) at the centres of the target pixels
+// x0..x0+bw, y0..y0+bh, which `toTexel` maps into texel space: the nearest texel, or (linear) the
+// four about the centre mixed by their distances, byte by byte, as SDL's linear scale mode mixes
+// them (the edge texels stand in for those beyond the edge); a pixel whose centre falls outside
+// the picture is clear (all zero).
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
-                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint);
+                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint, bool linear);
 
 // The pixels (within stage) whose draws differ between two frames' notes, as a few rectangles;
 // false when so much changed that drawing everything is as cheap.

@@ -13,8 +13,26 @@
 
 namespace pf {
 
+namespace {
+
+// Four pixels mixed byte by byte, weighing fx / 256 across and fy / 256 down, the weights rounded
+// to sum to 256: no sum of a byte reaches 65536.
+inline std::uint32_t mixed(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, std::uint32_t fx,
+                           std::uint32_t fy) {
+    if (p00 == p10 && p00 == p01 && p00 == p11) return p00;  // the inside of a plain area
+    const std::uint32_t w11 = (fx * fy + 128) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+    // Each pixel's bytes spread over four 16-bit lanes of a word.
+    auto spread = [](std::uint32_t p) { return (p | static_cast<std::uint64_t>(p) << 24) & 0x00FF00FF00FF00FFull; };
+    const std::uint64_t sum =
+        (spread(p00) * w00 + spread(p10) * w10 + spread(p01) * w01 + spread(p11) * w11 + 0x0080008000800080ull) >> 8 &
+        0x00FF00FF00FF00FFull;
+    return static_cast<std::uint32_t>(sum | sum >> 24);
+}
+
+}  // namespace
+
 void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matrix& toTexel, int x0, int y0, int bw,
-                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint) {
+                  int bh, std::uint32_t* dst, int dstPitch, const Tint& tint, bool linear) {
     // Texel coordinates in 16.16 fixed point, stepped along each row.
     constexpr double ONE = 65536.0;
     const auto du = static_cast<std::int64_t>(std::llround(toTexel.a * ONE));
@@ -25,6 +43,24 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
     const bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
     std::uint8_t lut[4][256];  // each byte scaled by its tint, made at the first tinted row
     bool lutMade = false;
+    // Nearest: the texel under the centre. Linear: the four texels about it, weighed by how near
+    // their centres are (in 1/256), the edge texels standing in for those beyond the edge.
+    auto nearest = [&](std::int64_t u, std::int64_t v) {
+        return src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)];
+    };
+    auto between = [&](std::int64_t u, std::int64_t v) {
+        const std::int64_t s = u - 0x8000, t = v - 0x8000;
+        const int i = static_cast<int>(s >> 16), j = static_cast<int>(t >> 16);
+        const auto fx = static_cast<std::uint32_t>(s >> 8) & 0xFF, fy = static_cast<std::uint32_t>(t >> 8) & 0xFF;
+        if (static_cast<unsigned>(i) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(j) < static_cast<unsigned>(h - 1)) {
+            const std::uint32_t* r0 = src + static_cast<std::ptrdiff_t>(j) * pitch + i;
+            return mixed(r0[0], r0[1], r0[pitch], r0[pitch + 1], fx, fy);
+        }
+        const int i0 = std::max(i, 0), i1 = std::min(i + 1, w - 1);
+        const std::uint32_t* r0 = src + static_cast<std::ptrdiff_t>(std::max(j, 0)) * pitch;
+        const std::uint32_t* r1 = src + static_cast<std::ptrdiff_t>(std::min(j + 1, h - 1)) * pitch;
+        return mixed(r0[i0], r0[i1], r1[i0], r1[i1], fx, fy);
+    };
     for (int row = 0; row < bh; ++row) {
         std::uint32_t* out = dst + static_cast<std::ptrdiff_t>(row) * dstPitch;
         const double cx = x0 + 0.5, cy = y0 + row + 0.5;
@@ -59,7 +95,7 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
         std::int64_t u = u0 + du * xs, v = v0 + dv * xs;
         // The picture is seldom in cache when a turn is sampled: its lines are fetched a stretch
         // ahead of where the row reads (four times faster from memory).
-        auto walk = [&](auto take) {
+        auto walk = [&](auto fetch, auto take) {
             constexpr int AHEAD = 64;
             std::int64_t pu = u + du * AHEAD, pv = v + dv * AHEAD;
             int x = xs;
@@ -67,11 +103,13 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
                 const std::int64_t cu = std::clamp<std::int64_t>(pu >> 16, 0, w - 1);
                 const std::int64_t cv = std::clamp<std::int64_t>(pv >> 16, 0, h - 1);
                 __builtin_prefetch(src + cv * pitch + cu);
-                for (int k = 0; k < 16; ++k, u += du, v += dv)
-                    out[x + k] = take(src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)] | fill);
+                for (int k = 0; k < 16; ++k, u += du, v += dv) out[x + k] = take(fetch(u, v) | fill);
             }
-            for (; x < xe; ++x, u += du, v += dv)
-                out[x] = take(src[static_cast<std::ptrdiff_t>(v >> 16) * pitch + (u >> 16)] | fill);
+            for (; x < xe; ++x, u += du, v += dv) out[x] = take(fetch(u, v) | fill);
+        };
+        auto sampled = [&](auto take) {
+            if (linear) walk(between, take);
+            else walk(nearest, take);
         };
         auto swapped = [](std::uint32_t p) {
             std::uint8_t b[4];
@@ -81,16 +119,16 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
             return p;
         };
         if (plain && !tint.swap02) {
-            walk([](std::uint32_t p) { return p; });
+            sampled([](std::uint32_t p) { return p; });
         } else if (plain) {
-            walk(swapped);
+            sampled(swapped);
         } else {
             if (!lutMade) {
                 for (int k = 0; k < 4; ++k)
                     for (int i = 0; i < 256; ++i) lut[k][i] = static_cast<std::uint8_t>(i * mod[k] / 255);
                 lutMade = true;
             }
-            walk([&](std::uint32_t p) {
+            sampled([&](std::uint32_t p) {
                 if (tint.swap02) p = swapped(p);
                 std::uint8_t px[4];
                 std::memcpy(px, &p, 4);

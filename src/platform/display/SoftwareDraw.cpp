@@ -471,9 +471,16 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         SDL_Texture* t;
         ~Unlock() { SDL_UnlockTexture(t); }
     } unlock{tex};
-    // Only the texels that show: clear margins cost nothing.
-    const SDL_Rect seen = l.hasAlpha ? seenPart(tex, static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, l.a)
-                                     : SDL_Rect{0, 0, tw, th};
+    // Only the texels that show: clear margins cost nothing. Sampled between texels (as the
+    // picture's scale mode asks, and OpenGL samples it), the clear ones beside them are mixed in.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    const bool linear = SDL_GetTextureScaleMode(tex, &mode) == 0 && mode != SDL_ScaleModeNearest;
+    SDL_Rect seen = l.hasAlpha ? seenPart(tex, static_cast<const std::uint32_t*>(srcPixels), srcPitch / 4, tw, th, l.a)
+                               : SDL_Rect{0, 0, tw, th};
+    if (linear && seen.w > 0 && seen.h > 0) {
+        const SDL_Rect all{0, 0, tw, th}, grown{seen.x - 1, seen.y - 1, seen.w + 2, seen.h + 2};
+        SDL_IntersectRect(&all, &grown, &seen);
+    }
     if (seen.w <= 0 || seen.h <= 0) return true;
     const auto* src = static_cast<const std::uint32_t*>(srcPixels) + static_cast<std::ptrdiff_t>(seen.y) * (srcPitch / 4) + seen.x;
     // The seen texels about the picture's snapped place.
@@ -502,7 +509,7 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
         int dstPitch = 0;
         if (SDL_LockTexture(into, &part, &dstPixels, &dstPitch) != 0) return false;
         sampleTurned(src, srcPitch / 4, seen.w, seen.h, toTexel, x0, y0, part.w, part.h,
-                     static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint);
+                     static_cast<std::uint32_t*>(dstPixels), dstPitch / 4, tint, linear);
         // A copy that is kept is drawn in stretches: most of a turned box is clear.
         if (runs && static_cast<long>(part.w) * part.h >= Runs::KEPT_TURN)
             *runs = runsIn(static_cast<const std::uint8_t*>(dstPixels), dstPitch, part.w, part.h, layoutOf(turnedFormat).a);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,9 +33,10 @@ struct Turn {
 };
 
 // Every pixel of a box around the turned picture against a sample taken in doubles: the texel
-// under its centre, or clear outside the picture. Centres within a hair of a texel's edge may
-// go either way.
-TEST(TurnedPictures, EveryPixelTakesTheTexelUnderItsCentre) {
+// under its centre (nearest), or the four about it mixed by distance (linear), the edge texels
+// standing in for those beyond the edge; clear outside the picture. Centres within a hair of a
+// texel's edge may go either way when nearest; mixed, the weights are 1/256, a level off at most.
+TEST(TurnedPictures, EveryPixelTakesTheTexelsAboutItsCentre) {
     const int w = 7, h = 5;
     std::vector<std::uint32_t> pic(w * h);
     for (int i = 0; i < w * h; ++i) pic[i] = rgba(static_cast<std::uint8_t>(10 + i), 200, static_cast<std::uint8_t>(i * 7), 255);
@@ -50,36 +52,50 @@ TEST(TurnedPictures, EveryPixelTakesTheTexelUnderItsCentre) {
         {"stretched and mirrored", at(30, 8, 0.9, -4, 1.5)},
         {"hanging off the top left", at(-6, -4, 0.3, 4, 4)},
     };
+    auto byte = [&](int x, int y, int k) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return (pic[y * w + x] >> (8 * k)) & 0xFF;
+    };
     const int bw = 40, bh = 28, x0 = -2, y0 = -1;
-    for (const Turn& t : turns) {
-        const pf::Matrix inv = t.toTarget.inverted();
-        for (std::uint8_t mod : {std::uint8_t{255}, std::uint8_t{128}}) {
-            std::vector<std::uint32_t> out(bw * bh, 0xDEADBEEF);
-            pf::Tint tint;
-            tint.mod[1] = tint.mod[3] = mod;
-            pf::sampleTurned(pic.data(), w, w, h, inv, x0, y0, bw, bh, out.data(), bw, tint);
-            int drawn = 0;
-            for (int y = 0; y < bh; ++y)
-                for (int x = 0; x < bw; ++x) {
-                    pf::Point c = inv.apply(x0 + x + 0.5, y0 + y + 0.5);
-                    const double eps = 1e-3;
-                    double fu = c.x - std::floor(c.x), fv = c.y - std::floor(c.y);
-                    if (fu < eps || fu > 1 - eps || fv < eps || fv > 1 - eps) continue;
-                    std::uint32_t want = 0;
-                    if (c.x >= 0 && c.x < w && c.y >= 0 && c.y < h) {
-                        std::uint32_t p = pic[static_cast<int>(c.y) * w + static_cast<int>(c.x)];
-                        std::uint8_t b[4];
-                        std::memcpy(b, &p, 4);
-                        want = rgba(b[0], static_cast<std::uint8_t>(b[1] * mod / 255), b[2],
-                                    static_cast<std::uint8_t>(b[3] * mod / 255));
-                        ++drawn;
+    for (bool linear : {false, true})
+        for (const Turn& t : turns) {
+            const pf::Matrix inv = t.toTarget.inverted();
+            for (std::uint8_t mod : {std::uint8_t{255}, std::uint8_t{128}}) {
+                std::vector<std::uint32_t> out(bw * bh, 0xDEADBEEF);
+                pf::Tint tint;
+                tint.mod[1] = tint.mod[3] = mod;
+                pf::sampleTurned(pic.data(), w, w, h, inv, x0, y0, bw, bh, out.data(), bw, tint, linear);
+                int drawn = 0;
+                for (int y = 0; y < bh; ++y)
+                    for (int x = 0; x < bw; ++x) {
+                        pf::Point c = inv.apply(x0 + x + 0.5, y0 + y + 0.5);
+                        const double eps = 1e-3;
+                        double fu = c.x - std::floor(c.x), fv = c.y - std::floor(c.y);
+                        if (fu < eps || fu > 1 - eps || fv < eps || fv > 1 - eps) continue;
+                        const bool inside = c.x >= 0 && c.x < w && c.y >= 0 && c.y < h;
+                        drawn += inside;
+                        for (int k = 0; k < 4; ++k) {
+                            double want = 0;
+                            if (inside && !linear) {
+                                want = byte(static_cast<int>(c.x), static_cast<int>(c.y), k);
+                            } else if (inside) {
+                                const double s = c.x - 0.5, u = c.y - 0.5, i = std::floor(s), j = std::floor(u);
+                                const double ax = s - i, ay = u - j;
+                                const int ix = static_cast<int>(i), iy = static_cast<int>(j);
+                                want = (byte(ix, iy, k) * (1 - ax) + byte(ix + 1, iy, k) * ax) * (1 - ay) +
+                                       (byte(ix, iy + 1, k) * (1 - ax) + byte(ix + 1, iy + 1, k) * ax) * ay;
+                            }
+                            if (k == 1 || k == 3) want = std::floor(std::round(want) * mod / 255);
+                            const double got = (out[y * bw + x] >> (8 * k)) & 0xFF;
+                            ASSERT_NEAR(got, want, linear ? 1.01 : 0)
+                                << t.name << (linear ? ", linear" : ", nearest") << ", modulated " << int(mod) << ", pixel "
+                                << x << "," << y << ", byte " << k;
+                        }
                     }
-                    ASSERT_EQ(out[y * bw + x], want) << t.name << ", modulated " << int(mod) << ", pixel " << x << ","
-                                                     << y;
-                }
-            EXPECT_GT(drawn, 10) << t.name;
+                EXPECT_GT(drawn, 10) << t.name;
+            }
         }
-    }
 }
 
 // Bright pixels of one colour on the target: how many, and where their middle is.
@@ -658,3 +674,168 @@ TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdl
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with a clear rim a texel wide, as rasterised art has: colours running across it, an
+// opaque block with a hard edge, a see-through band and a clear hole.
+std::vector<std::uint32_t> artPicture(int w, int h) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            const double dx = x - w * 0.7, dy = y - h * 0.5;
+            if (dx * dx + dy * dy < 16) continue;  // the hole
+            const bool band = x > w / 3 && x < w / 3 + 6;
+            const bool block = x > w / 2 && y > h / 2 && x < w / 2 + 8;
+            px[static_cast<std::size_t>(y) * w + x] =
+                block  ? rgba(250, 250, 40, 255)
+                : band ? rgba(30, 200, 220, 110)
+                       : rgba(static_cast<std::uint8_t>(20 + 5 * x), static_cast<std::uint8_t>(40 + 6 * y), 90, 255);
+        }
+    return px;
+}
+
+struct Difference {
+    int max = 0;
+    double mean = 0;  // over the channels of the pixels either drawing changed
+    int changed = 0;  // such pixels
+};
+Difference differenceOf(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                        const std::vector<std::uint32_t>& under) {
+    Difference d;
+    long sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == under[i] && b[i] == under[i]) continue;
+        ++d.changed;
+        for (int k = 0; k < 24; k += 8) {
+            const int e = std::abs(static_cast<int>((a[i] >> k) & 0xFF) - static_cast<int>((b[i] >> k) & 0xFF));
+            d.max = std::max(d.max, e);
+            sum += e;
+        }
+    }
+    if (d.changed) d.mean = static_cast<double>(sum) / (3.0 * d.changed);
+    return d;
+}
+
+}  // namespace
+
+// A picture kept for linear scaling, turned or stretched in the software path, shows what SDL's
+// software renderer shows drawing it with its linear scale mode (SDL_RenderCopyEx), within a few
+// levels a channel: its outlines are mixed between texels, not stepped, out to the clear rim.
+// Turned and grown at once, SDL stretches it first and turns the stretched copy, mixing twice:
+// there the two differ more at hard edges.
+TEST(TurnedPictures, LinearPicturesShowWhatSdlsLinearScaleModeShows) {
+    const int w = 48, h = 32;
+    const auto px = artPicture(w, h);
+    struct Case {
+        const char* name;
+        double degrees;  // clockwise, as SDL turns
+        int dw, dh;      // the drawn size
+        int x, y;        // where SDL is told to draw it
+        int most;        // the largest difference of a channel
+        double mean;     // and the mean
+    };
+    const Case cases[] = {
+        {"turned 17 degrees", 17, w, h, 160, 90, 4, 0.8},
+        {"turned 33 degrees", 33, w, h, 100, 200, 4, 0.8},
+        {"turned back 50 degrees", -50, w, h, 300, 150, 4, 0.8},
+        {"turned 160 degrees", 160, w, h, 250, 100, 4, 0.8},
+        {"stretched upright", 0, 67, 45, 40, 30, 4, 0.8},
+        {"shrunk upright", 0, 37, 25, 330, 250, 4, 0.8},
+        {"turned 25 degrees and grown", 25, 70, 47, 120, 140, 64, 2.5},
+    };
+    for (const Case& c : cases) {
+        // Turns are drawn in steps that move no corner by half a pixel, and placed on whole
+        // pixels: SDL turns by a whole step, about a centre that puts the turned corner on a pixel.
+        const double step = 1 / std::hypot(c.dw, c.dh), rad = std::round(c.degrees * M_PI / 180 / step) * step;
+        const double cs = std::cos(rad), sn = std::sin(rad);
+        double cx = 0, cy = 0;
+        if (rad != 0) {  // (1 - R) * centre = (3, -5)
+            const double det = (1 - cs) * (1 - cs) + sn * sn;
+            cx = ((1 - cs) * 3 + sn * 5) / det;
+            cy = (sn * 3 - (1 - cs) * 5) / det;
+        }
+        for (bool window : {false, true}) {
+            Target sdl(window, 480, 320), ours(window, 480, 320);
+            ASSERT_TRUE(sdl.r && ours.r) << SDL_GetError();
+            auto texture = [&](SDL_Renderer* r) {
+                SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+                SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                return t;
+            };
+            backdrop(sdl.r);
+            const auto under = sdl.pixels(480, 320);
+            SDL_Texture* ref = texture(sdl.r);
+            const SDL_FRect to{float(c.x), float(c.y), float(c.dw), float(c.dh)};
+            const SDL_FPoint centre{static_cast<float>(cx), static_cast<float>(cy)};
+            SDL_RenderCopyExF(sdl.r, ref, nullptr, &to, rad * 180 / M_PI, &centre, SDL_FLIP_NONE);
+            SDL_DestroyTexture(ref);
+
+            backdrop(ours.r);
+            SDL_Texture* tex = texture(ours.r);
+            {
+                pf::RenderContext rc(ours.r);
+                rc.drawTexture(tex, {0, 0, double(c.dw), double(c.dh)},
+                               pf::Matrix::translate(c.x + cx, c.y + cy) * pf::Matrix::rotate(rad) * pf::Matrix::translate(-cx, -cy),
+                               1.0);
+            }
+            SDL_DestroyTexture(tex);
+            const Difference d = differenceOf(ours.pixels(480, 320), sdl.pixels(480, 320), under);
+            const char* where = window ? "on a window" : "on a surface";
+            EXPECT_GT(d.changed, c.dw * c.dh * 8 / 10) << c.name << ", " << where;
+            EXPECT_LE(d.max, c.most) << c.name << ", " << where << ": mean " << d.mean;
+            EXPECT_LE(d.mean, c.mean) << c.name << ", " << where << ": max " << d.max;
+        }
+    }
+}
+
+// A picture whose pixels change while its turn (or stretch) holds shows its new pixels in the
+// very frame they change, on a surface and on a window: what a fresh drawing of them shows, though
+// the old ones were kept turned. The new pixels show in another part of the picture, too.
+TEST(TurnedPictures, APictureWhosePixelsChangeShowsThemWhileItsTurnHolds) {
+    const int w = 60, h = 40;
+    std::vector<std::uint32_t> before(static_cast<std::size_t>(w) * h), after(before.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            before[static_cast<std::size_t>(y) * w + x] = x < 40 ? rgba(220, 40, 30, y < 20 ? 255 : 140) : 0;
+            after[static_cast<std::size_t>(y) * w + x] = x >= 15 ? rgba(30, 70, 230, x < 45 ? 255 : 90) : 0;
+        }
+    const pf::Matrix shown[] = {
+        pf::Matrix::translate(120, 60) * pf::Matrix::rotate(0.4),
+        pf::Matrix::translate(250, 150) * pf::Matrix::scale(1.7, 1.3),
+    };
+    for (bool window : {false, true})
+        for (const pf::Matrix& m : shown) {
+            const char* where = window ? "on a window" : "on a surface";
+            const char* how = m.b != 0 ? "turned" : "stretched";
+            Target t(window, 480, 320);
+            ASSERT_NE(t.r, nullptr) << SDL_GetError();
+            auto fresh = [&](const std::vector<std::uint32_t>& px) {
+                pf::RenderContext rc(t.r);
+                backdrop(t.r);
+                rc.drawPixels(px.data(), w, h, 1, &px, {0, 0, double(w), double(h)}, m, 1.0);
+                return t.pixels(480, 320);
+            };
+            const auto wantBefore = fresh(before), wantAfter = fresh(after);
+            ASSERT_GT(rowsThatDiffer(wantBefore, wantAfter, 480), 20);
+            pf::RenderContext rc(t.r);
+            std::vector<std::uint32_t> shownPx = before;  // one picture, its pixels changed in place
+            std::uint64_t version = 1;
+            for (int frame = 0; frame < 9; ++frame) {
+                if (frame == 4 || frame == 6) {
+                    shownPx = frame == 4 ? after : before;
+                    ++version;
+                }
+                backdrop(t.r);
+                rc.drawPixels(shownPx.data(), w, h, version, &shownPx, {0, 0, double(w), double(h)}, m, 1.0);
+                const auto got = t.pixels(480, 320);
+                SDL_RenderPresent(t.r);
+                rc.endFrame();
+                const bool isAfter = frame == 4 || frame == 5;
+                EXPECT_EQ(rowsThatDiffer(got, isAfter ? wantAfter : wantBefore, 480), 0)
+                    << how << ", " << where << ", frame " << frame << (isAfter ? ": new pixels" : ": first pixels");
+            }
+        }
+}
