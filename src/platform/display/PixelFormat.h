@@ -19,6 +19,23 @@ inline void hashInto(std::size_t& h, double v) {
     h ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
 }
 
+// std::ceil to a whole pixel, clamped to +-1e7: without SSE 4.1 std::ceil is a call, and an
+// outline takes two a crossing.
+inline int ceilOf(double v) {
+    const double t = std::clamp(v, -1e7, 1e7);
+    const int i = static_cast<int>(t);
+    return i + (i < t);
+}
+
+// The pixels whose centres lie inside the box (x, y, w, h), a centre a hair before an edge
+// counting as on it: boxes that meet share no pixel and leave none out, though their shared
+// edge is reckoned a little differently for each.
+inline SDL_Rect pixelsInside(double x, double y, double w, double h) {
+    constexpr double hair = 1e-7;
+    const int x0 = ceilOf(x - 0.5 - hair), y0 = ceilOf(y - 0.5 - hair);
+    return SDL_Rect{x0, y0, ceilOf(x + w - 0.5 - hair) - x0, ceilOf(y + h - 0.5 - hair) - y0};
+}
+
 // Pixel (x, y) of 32-bit pixels whose rows are pitch bytes apart.
 inline std::uint32_t* pixelAt(void* pixels, int pitch, int x, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch) + x;

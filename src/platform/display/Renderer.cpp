@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Filters.h"
@@ -24,6 +25,31 @@ namespace pf {
 
 namespace {
 SDL_FPoint fp(Point p) { return SDL_FPoint{static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+// The renderer's clip narrowed to a rectangle while it lives.
+class ClipTo {
+public:
+    ClipTo(SDL_Renderer* r, const SDL_Rect& to) : _r(r), _was(SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect clip = to;
+        if (_was) {
+            SDL_RenderGetClipRect(r, &_old);
+            _empty = !SDL_IntersectRect(&_old, &to, &clip);
+        }
+        if (!_empty) SDL_RenderSetClipRect(r, &clip);
+    }
+    ~ClipTo() {
+        if (!_empty) SDL_RenderSetClipRect(_r, _was ? &_old : nullptr);
+    }
+    ClipTo(const ClipTo&) = delete;
+    ClipTo& operator=(const ClipTo&) = delete;
+    bool empty() const { return _empty; }
+
+private:
+    SDL_Renderer* _r;
+    bool _was;
+    bool _empty = false;
+    SDL_Rect _old{};
+};
 
 // Box blur of one channel-interleaved float image, radius in pixels, both axes, twice.
 void boxBlur(std::vector<float>& img, int w, int h, int ch, int rx, int ry) {
@@ -377,19 +403,22 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
                       static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
         if (dst.w <= 0 || dst.h <= 0) return;
         int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-        if (_exact.count(tex)) {
-            // Rasterised at the shown size: whole pixels, so the copy is one to one.
-            int w = 0, h = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-            dst = SDL_FRect{std::round(dst.x), std::round(dst.y), static_cast<float>(w), static_cast<float>(h)};
-        } else if (_software) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        // Software: the pixels whose centres lie inside the box, so pictures laid edge to edge
+        // share no pixel and leave none out. A texture about the box's size (one rasterised at
+        // the shown size has as many texels as the box can cover) is copied one to one, cut to
+        // the pixels it covers here.
+        const SDL_Rect at = _software ? pixelsInside(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
+                                                     std::abs(p1.y - p0.y))
+                                      : SDL_Rect{};
+        if (_software && (at.w <= 0 || at.h <= 0)) return;
+        const bool oneToOne = _software && at.w <= w && at.h <= h && w < dst.w + 1 && h < dst.h + 1;
+        if (_software && !oneToOne) {
             // Stretched with blending, SDL's blitter goes pixel by pixel through its generic
             // path: our sampler takes the same nearest samples, only where the picture shows.
-            int w = 0, h = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
             const bool opaque = c.a == 255 && isOpaque(tex);
-            if ((static_cast<int>(dst.w) != w || static_cast<int>(dst.h) != h) && !opaque && drawTurned(tex, d, m, c))
-                return;
+            if (!opaque && drawTurned(tex, d, m, c)) return;
         }
         if (_software && c.a < 255) {
             if (SDL_Texture* f = fadedTexture(tex, c.a)) {
@@ -398,23 +427,29 @@ void RenderContext::drawTexture(SDL_Texture* tex, const Rect& d, const Matrix& t
             }
         }
         const bool opaque = c.a == 255 && isOpaque(tex);
-        // A large picture copied one to one: its clear stretches skipped, its opaque ones copied.
-        if (_software && !opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && _exact.count(tex) &&
-            drawInRuns(tex, static_cast<int>(dst.x), static_cast<int>(dst.y)))
-            return;
-        if (_coverDrawing && opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && deferCover(tex, dst.x, dst.y, dst.w, dst.h)) return;
-        // One to one where SDL would place it (it cuts the fractions off).
-        int w = 0, h = 0;
-        if (!opaque && !flip && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && std::abs(dst.x) < 1e6 &&
-            std::abs(dst.y) < 1e6 && SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 &&
-            static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h &&
-            blendOnWindow(tex, SDL_Rect{0, 0, w, h}, static_cast<int>(dst.x), static_cast<int>(dst.y)))
-            return;
+        const bool plain = !flip && c.r == 255 && c.g == 255 && c.b == 255;
+        const SDL_Rect part{0, 0, at.w, at.h};
+        // Cut by the clip where the texture holds more than the box covers.
+        std::optional<ClipTo> cut;
+        if (oneToOne && (at.w < w || at.h < h)) {
+            cut.emplace(_r, at);
+            if (cut->empty()) return;
+        }
+        if (oneToOne && !opaque && plain && c.a == 255) {
+            // A large picture: its clear stretches skipped, its opaque ones copied.
+            if (_exact.count(tex) && drawInRuns(tex, at.x, at.y)) return;
+            if (blendOnWindow(tex, part, at.x, at.y)) return;
+        }
+        if (oneToOne && _coverDrawing && opaque && plain && deferCover(tex, at.x, at.y, w, h)) return;
         flushCover();
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        if (flip) SDL_RenderCopyExF(_r, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        const auto how = static_cast<SDL_RendererFlip>(flip);
+        const SDL_Rect* from = oneToOne ? &part : nullptr;
+        if (_software && flip) SDL_RenderCopyEx(_r, tex, from, &at, 0, nullptr, how);
+        else if (_software) SDL_RenderCopy(_r, tex, from, &at);
+        else if (flip) SDL_RenderCopyExF(_r, tex, nullptr, &dst, 0, nullptr, how);
         else SDL_RenderCopyF(_r, tex, nullptr, &dst);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -457,8 +492,9 @@ SDL_Texture* RenderContext::exactPictureTexture(const PictureInfo& pic, double s
             return nullptr;
         }
     }
-    int w = std::clamp(static_cast<int>(std::lround(pic.width * scale)), 1, 4096);
-    int h = std::clamp(static_cast<int>(std::lround(pic.height * scale)), 1, 4096);
+    // As many pixels as the picture can cover wherever it stands (its box's length rounded up).
+    int w = std::clamp(static_cast<int>(std::ceil(pic.width * scale - 1e-6)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::ceil(pic.height * scale - 1e-6)), 1, 4096);
     bool made = _pics.find(key) == _pics.end();
     SDL_Texture* tex = rasterised(pic, key.second, w, h, tw, th);
     if (!tex) return nullptr;
@@ -486,7 +522,9 @@ SDL_Texture* RenderContext::rasterised(const PictureInfo& pic, int sizeKey, int 
     }
     SDL_Texture* tex = nullptr;
     if (pic.found) {
-        SDL_RWops* rw = SDL_RWFromConstMem(pic.svg.data(), static_cast<int>(pic.svg.size()));
+        // The picture's box onto exactly w x h pixels: pictures laid edge to edge meet.
+        const std::string svg = library::svgSizedTo(pic.svg, w, h);
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         SDL_Surface* s2 = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (s2) {

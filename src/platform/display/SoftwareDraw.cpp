@@ -66,16 +66,6 @@ SDL_Rect RenderContext::drawArea() const {
     return area;
 }
 
-namespace {
-// std::ceil to a whole pixel, clamped to +-1e7: without SSE 4.1 std::ceil is a call, and an
-// outline takes two a crossing.
-inline int ceilOf(double v) {
-    const double t = std::clamp(v, -1e7, 1e7);
-    const int i = static_cast<int>(t);
-    return i + (i < t);
-}
-}  // namespace
-
 void RenderContext::fillSpans(const Point* pts, std::size_t n, SDL_Color c) {
     flushCover();
     // The pixels whose centres lie inside the outline (even-odd), as one run of rectangles: the
@@ -289,15 +279,17 @@ void RenderContext::flushCover(const Runs* next, int x, int y) {
         _pendingCover = {};
         return;
     }
-    // What the next picture's opaque stretches paint over is left out (they are copied whole).
+    // What the next picture's opaque stretches paint over is left out (they are copied whole,
+    // within the clip it is drawn in).
     std::vector<std::pair<int, int>>& skip = _coverSkip;  // per row of the clip: a run index range
     skip.assign(static_cast<std::size_t>(clip.h), {0, 0});
+    const SDL_Rect painted = next ? drawArea() : SDL_Rect{};
     if (next) {
         bool shows = false;
         for (std::size_t i = 0; i < next->runs.size(); ++i) {
             const Runs::Run& r = next->runs[i];
             SDL_Rect on{x + r.x, y + r.y, r.w, r.h}, cut;
-            if (!SDL_IntersectRect(&on, &area, &cut)) continue;
+            if (!SDL_IntersectRect(&on, &area, &cut) || !SDL_IntersectRect(&cut, &painted, &cut)) continue;
             shows = true;
             if (r.kind != Runs::Copy) continue;
             for (int row = std::max(cut.y, clip.y); row < std::min(cut.y + cut.h, clip.y + clip.h); ++row) {
@@ -331,7 +323,8 @@ void RenderContext::flushCover(const Runs* next, int x, int y) {
                 for (int i = skip[k].first; i < skip[k].second; ++i) {
                     const Runs::Run& r = next->runs[static_cast<std::size_t>(i)];
                     if (r.kind != Runs::Copy || row < y + r.y || row >= y + r.y + r.h) continue;
-                    const int s0 = std::max(from, x + r.x), s1 = std::min(clip.x + clip.w, x + r.x + r.w);
+                    const int s0 = std::max({from, x + r.x, painted.x});
+                    const int s1 = std::min({clip.x + clip.w, x + r.x + r.w, painted.x + painted.w});
                     if (s0 >= s1) continue;
                     copy(row, from, s0);
                     from = s1;
@@ -441,10 +434,21 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     const bool swap = l.r == out.b && l.b == out.r && l.g == out.g && l.a == out.a && l.r != l.b && l.g == 1 && l.a == 3;
     const Uint32 turnedFormat = l.hasAlpha && !swap ? format : _format;
     // Texel space to the target.
-    const Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
+    Matrix a = m * Matrix{d.w / tw, 0, 0, d.h / th, d.x, d.y};
     if (!std::isfinite(a.a) || !std::isfinite(a.b) || !std::isfinite(a.c) || !std::isfinite(a.d) ||
         !std::isfinite(a.tx) || !std::isfinite(a.ty))
         return true;
+    if (a.b == 0 && a.c == 0) {
+        // Upright: stretched onto the pixels whose centres it covers, as upright copies are
+        // placed, so that pictures laid edge to edge meet.
+        const Rect box = Rect{0, 0, static_cast<double>(tw), static_cast<double>(th)}.transformed(a);
+        const SDL_Rect on = pixelsInside(box.x, box.y, box.w, box.h);
+        if (on.w <= 0 || on.h <= 0) return true;
+        a.a = std::copysign(static_cast<double>(on.w) / tw, a.a);
+        a.d = std::copysign(static_cast<double>(on.h) / th, a.d);
+        a.tx = a.a > 0 ? on.x : on.x + on.w;
+        a.ty = a.d > 0 ? on.y : on.y + on.h;
+    }
 
     // The turn snapped to steps that move no corner by more than half a pixel, and the place to
     // whole pixels: a picture that turns slowly, or not at all, takes the same samples frame after

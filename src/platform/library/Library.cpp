@@ -70,6 +70,41 @@ bool parseSvgHeader(const std::string& svg, double& w, double& h, double& ox, do
     return true;
 }
 
+std::string svgSizedTo(const std::string& svg, int w, int h) {
+    const std::size_t p = svg.find("<svg");
+    const std::size_t e = p == std::string::npos ? p : svg.find('>', p);
+    if (e == std::string::npos) return svg;
+    // The root's attributes but its size and aspect rule; its box kept as its view box.
+    std::string tag = "<svg", box;
+    double bw = 0, bh = 0, ox = 0, oy = 0;
+    if (!parseSvgHeader(svg, bw, bh, ox, oy)) return svg;
+    std::size_t i = p + 4;
+    const std::size_t end = svg[e - 1] == '/' ? e - 1 : e;
+    while (i < end) {
+        std::size_t n0 = svg.find_first_not_of(" \t\r\n", i);
+        if (n0 == std::string::npos || n0 >= end) break;
+        std::size_t eq = svg.find('=', n0);
+        if (eq == std::string::npos || eq >= end) break;
+        std::size_t q = svg.find_first_of("\"'", eq);
+        if (q == std::string::npos || q >= end) break;
+        std::size_t q1 = svg.find(svg[q], q + 1);
+        if (q1 == std::string::npos || q1 >= end) break;
+        std::string name = svg.substr(n0, svg.find_first_of(" \t\r\n=", n0) - n0);
+        if (name == "viewBox") box = svg.substr(q + 1, q1 - q - 1);
+        else if (name != "width" && name != "height" && name != "preserveAspectRatio") tag += " " + svg.substr(n0, q1 + 1 - n0);
+        i = q1 + 1;
+    }
+    if (box.empty()) {
+        std::ostringstream b;
+        b.precision(17);
+        b << "0 0 " << bw << " " << bh;
+        box = b.str();
+    }
+    tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" viewBox=\"" + box +
+           "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, p) + tag + svg.substr(end);
+}
+
 const PictureInfo& picture(const std::string& name) {
     auto& c = cache();
     auto it = c.find(name);

@@ -30,6 +30,10 @@ std::filesystem::path musicPath(const std::string& relative);  // "assets/muz1.m
 
 // Reads width, height and data-ox / data-oy from an SVG's root element.
 bool parseSvgHeader(const std::string& svg, double& w, double& h, double& ox, double& oy);
+// The document with its root made w x h pixels and its box stretched onto them: rasterised, it
+// fills exactly that size (SDL_image keeps a document's aspect, so a size rounded on one side
+// shrinks the other).
+std::string svgSizedTo(const std::string& svg, int w, int h);
 
 }  // namespace library
 }  // namespace pf

@@ -577,7 +577,8 @@ TEST(SoftwareFills, SeeThroughOutlinesOnAWindowBlendAsSdlBlends) {
 }
 
 // Small see-through pictures copied one to one onto a window are blended there by us: the same
-// bytes as SDL's blit, inside the clip, off the window's edges, at fractions of a pixel and faded.
+// bytes as SDL's blit, inside the clip, off the window's edges, at fractions of a pixel (on the
+// pixels whose centres they cover) and faded.
 TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
     const int w = 90, h = 60;  // below the size that is cut into stretches
     std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
@@ -600,7 +601,7 @@ TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
     backdrop(t.r);
     SDL_RenderSetClipRect(t.r, &clip);
     for (SDL_FPoint p : places) {
-        SDL_FRect at{p.x, p.y, float(w), float(h)};
+        SDL_FRect at{std::ceil(p.x - 0.5f), std::ceil(p.y - 0.5f), float(w), float(h)};
         SDL_RenderCopyF(t.r, tex, nullptr, &at);
     }
     // And faded by a half, as a button is: its faded copy (alpha x 128 / 255, rounded) blitted.
@@ -626,7 +627,8 @@ TEST(SoftwareFills, SmallPicturesOnAWindowBlendAsSdlBlends) {
 
 // On a window the picture that paints the whole stage waits for the next draw and is not copied
 // under that draw's opaque stretches: each frame still shows what SDL alone draws, whatever
-// comes next (a picture in stretches, one that shows nowhere first, an outline, nothing).
+// comes next (a picture in stretches, the same within a narrower clip, one that shows nowhere
+// first, an outline, nothing).
 TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdlAloneDraws) {
     const pf::PictureInfo cover = svgPicture("cover", 480, 320, R"(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="320">
         <rect width="480" height="320" fill="#4a78b8"/><rect y="100" width="480" height="60" fill="#d0b070"/>
@@ -634,8 +636,9 @@ TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdl
     const pf::PictureInfo pic = stretchesPicture();
     const double scale = 1.3;
     const int w = static_cast<int>(std::lround(300 * scale)), h = static_cast<int>(std::lround(200 * scale));
-    enum Next { Stretches, NowhereThenStretches, Outline, Nothing };
-    for (Next next : {Stretches, NowhereThenStretches, Outline, Nothing}) {
+    enum Next { Stretches, ClippedStretches, NowhereThenStretches, Outline, Nothing };
+    const SDL_Rect narrow{120, 60, 150, 300};
+    for (Next next : {Stretches, ClippedStretches, NowhereThenStretches, Outline, Nothing}) {
         Target t(true, 480, 320);
         ASSERT_NE(t.r, nullptr) << SDL_GetError();
         // By SDL alone: the cover copied, then the rest.
@@ -645,7 +648,9 @@ TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdl
         SDL_RenderCopy(t.r, c, nullptr, nullptr);
         SDL_Rect at{50, 40, w, h};
         SDL_SetTextureBlendMode(p, SDL_BLENDMODE_BLEND);
+        if (next == ClippedStretches) SDL_RenderSetClipRect(t.r, &narrow);
         if (next != Outline && next != Nothing) SDL_RenderCopy(t.r, p, nullptr, &at);
+        SDL_RenderSetClipRect(t.r, nullptr);
         SDL_Rect box{100, 100, 200, 80};
         SDL_SetRenderDrawColor(t.r, 200, 30, 30, 255);
         if (next == Outline) SDL_RenderFillRect(t.r, &box);
@@ -661,7 +666,9 @@ TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdl
             rc.coverDrawing(false);
             const pf::Matrix shown = pf::Matrix::translate(50, 40) * pf::Matrix::scale(scale, scale);
             if (next == NowhereThenStretches) rc.drawPicture(pic, pf::Matrix::translate(900, 40) * pf::Matrix::scale(scale, scale), 1.0);
+            if (next == ClippedStretches) SDL_RenderSetClipRect(t.r, &narrow);
             if (next != Outline && next != Nothing) rc.drawPicture(pic, shown, 1.0);
+            SDL_RenderSetClipRect(t.r, nullptr);
             if (next == Outline) rc.fillPolygon({{100, 100}, {300, 100}, {300, 180}, {100, 180}}, pf::Matrix{}, 0xC81E1E, 1.0);
             rc.flushCover();
             const auto got = t.pixels(480, 320);
@@ -671,6 +678,78 @@ TEST(SoftwareFills, TheStagesCoverLeftOutUnderTheNextOpaqueStretchesShowsWhatSdl
             EXPECT_EQ(rowsThatDiffer(got, want, 480), 0) << "case " << next << ", frame " << frame;
         }
     }
+}
+
+// Ground pictures laid in a row on a window at fractional window scales, the camera at
+// fractional places, behind the stage's cover: edge to edge (a see-through band on top, as grass
+// is) and overlapping (a picture wider than its step, its content reaching past the next one's
+// start). Each picture is the same colour along its rows, so a column at the join that breaks
+// from the pictures on both sides of it is a seam, in every frame: the first ones too, before
+// the raster of the very scale is made.
+TEST(SoftwareFills, PicturesInARowShowNoSeamAtAnyScaleOrCameraPlace) {
+    const pf::PictureInfo sky = svgPicture("seam-sky", 800, 450, R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="450" viewBox="0 0 800 450">
+        <rect width="800" height="450" fill="#9cb8d8"/></svg>)");
+    struct Row {
+        const char* name;
+        pf::PictureInfo pic;
+        double step;
+    };
+    const Row rows[] = {
+        {"edge to edge", svgPicture("seam-edge", 1600, 64, R"(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="64" viewBox="0 0 1600 64">
+            <rect y="0" width="1600" height="10" fill="#3a7d2a" fill-opacity="0.5"/>
+            <rect y="10" width="1600" height="14" fill="#b98c4f"/><rect y="24" width="1600" height="40" fill="#6e4a1f"/></svg>)"),
+         1600},
+        {"overlapping", svgPicture("seam-over", 1612, 64, R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1612" height="64" viewBox="0 0 1612 64">
+            <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#7a7e86"/>
+            <stop offset="1" stop-color="#4a4e56"/></linearGradient></defs><rect width="1606" height="64" fill="url(#g)"/></svg>)svg"),
+         1600},
+    };
+    const double scales[] = {1.28, 1.6, 1.7075, 768 / 450.0, 2.4};
+    for (const Row& row : rows)
+        for (double s : scales) {
+            const int ow = static_cast<int>(std::ceil(800 * s)), oh = static_cast<int>(std::ceil(450 * s));
+            Target t(true, ow, oh);
+            ASSERT_NE(t.r, nullptr) << SDL_GetError();
+            pf::RenderContext rc(t.r);
+            rc.setStageScale(s);
+            std::vector<std::uint32_t> strip;
+            int seamed = 0;
+            std::string first;
+            for (int frame = 0; frame < 24; ++frame) {
+                // The camera moves on by fractions of a pixel: the join at 1400 crosses the window.
+                const double cx = 760 + frame * 31.37;
+                SDL_RenderSetClipRect(t.r, nullptr);
+                rc.coverDrawing(true);
+                rc.drawPicture(sky, pf::Matrix::scale(s, s), 1.0);
+                rc.coverDrawing(false);
+                for (int i = 0; i < 4; ++i)
+                    rc.drawPicture(row.pic, pf::Matrix{s, 0, 0, s, s * (-200 + row.step * i - cx), s * 388}, 1.0);
+                rc.flushCover();
+                // The rows well inside the pictures' bands.
+                const int y0 = static_cast<int>(std::ceil(s * 390)), y1 = static_cast<int>(s * 450) - 1;
+                strip.assign(static_cast<std::size_t>(ow) * (y1 - y0), 0);
+                const SDL_Rect band{0, y0, ow, y1 - y0};
+                SDL_RenderReadPixels(t.r, &band, SDL_PIXELFORMAT_RGBA32, strip.data(), ow * 4);
+                SDL_RenderPresent(t.r);
+                rc.endFrame();
+                const int join = static_cast<int>(std::lround(s * (1400 - cx)));
+                if (join < 24 || join + 24 > ow) continue;
+                // Each column near the join against the pictures 20 px to either side of it.
+                int broken = 0, at = 0;
+                for (int x = join - 20; x <= join + 20; ++x)
+                    for (int y = 0; y < y1 - y0; ++y) {
+                        const std::uint32_t* line = &strip[static_cast<std::size_t>(y) * ow];
+                        if (line[x] != line[join - 20] || line[x] != line[join + 20]) {
+                            if (!broken++) at = x - join;
+                            break;
+                        }
+                    }
+                if (broken && !seamed++)
+                    first = "camera at " + std::to_string(cx) + ": " + std::to_string(broken) + " columns from " +
+                            std::to_string(at) + " px off the join";
+            }
+            EXPECT_EQ(seamed, 0) << row.name << ", scale " << s << ", frames with a seam; the first " << first;
+        }
 }
 
 }  // namespace
