@@ -34,8 +34,8 @@ V4 lerp(V4 a, V4 b, float t) { return a + (b - a) * t; }
 
 // One row of a soft dot's coverage: the dot's opacity at dx0 + k from its centre, blended over
 // d[k]. Smoke puffs spend most of the canvas's time here, so it is also built for wider vectors
-// where the machine has them.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// where the machine has them (not under ThreadSanitizer: the clone's resolver runs before it is up).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(DROVETTA_SANITIZE_THREAD)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void coverRow(float* d, int n, float dx0, float v, float finv, float ta) {
