@@ -14,6 +14,19 @@ constexpr std::uint32_t MAGIC = 0x44505244;  // "DRPD"
 constexpr int RESULT_FD = 3;
 // Limits the decoder sets on itself before it reads a byte of the picture.
 constexpr unsigned long long MEMORY_BYTES = 1280ull << 20;
+// A sanitizer maps terabytes of address space for itself before main (its shadow memory, nearly
+// none of it ever touched): under one the limit is set that far above what the decoder holds at
+// start, the same budget plus room for AddressSanitizer's quarantine of freed blocks (256 MB).
+#if defined(DROVETTA_SANITIZE_ADDRESS)
+constexpr bool SANITIZED = true;
+constexpr unsigned long long SANITIZER_BYTES = 256ull << 20;
+#elif defined(DROVETTA_SANITIZE_THREAD)
+constexpr bool SANITIZED = true;
+constexpr unsigned long long SANITIZER_BYTES = 0;
+#else
+constexpr bool SANITIZED = false;
+constexpr unsigned long long SANITIZER_BYTES = 0;
+#endif
 constexpr unsigned CPU_SECONDS = 5;
 constexpr unsigned WALL_SECONDS = 6;  // the game gives up after DEADLINE_MS already
 constexpr unsigned long long OUTPUT_BYTES = 64ull << 20;

@@ -357,6 +357,15 @@ std::pair<std::string, std::string> limitOf(int pid, const std::string& label) {
     return {};
 }
 
+// What a process has mapped ("VmSize:  123456 kB"), in bytes.
+unsigned long long addressSpaceOf(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) << 10;
+    return 0;
+}
+
 }  // namespace
 
 // Every offered format through the decoder process: the upright size, the kept pixels exact
@@ -524,7 +533,14 @@ TEST_F(PickerTest, DecoderRunsUnderLimitsAndDiesWithItsJob) {
     // the last one it sets is there.
     ASSERT_TRUE(until([&] { return limitOf(pid, "Max cpu time").first == std::to_string(protocol::CPU_SECONDS); }, [] {}, 5));
     EXPECT_EQ(limitOf(pid, "Max cpu time").second, std::to_string(protocol::CPU_SECONDS + 1));
-    EXPECT_EQ(limitOf(pid, "Max address space").first, std::to_string(protocol::MEMORY_BYTES));
+    // Under a sanitizer the budget sits on top of the sanitizer's own terabytes: either way the
+    // decoder may grow by no more than that from what it holds now.
+    const std::string as = limitOf(pid, "Max address space").first;
+    if (!protocol::SANITIZED) EXPECT_EQ(as, std::to_string(protocol::MEMORY_BYTES));
+    ASSERT_TRUE(!as.empty() && as != "unlimited") << as;
+    const unsigned long long held = addressSpaceOf(pid);
+    EXPECT_GT(std::stoull(as), held);
+    EXPECT_LE(std::stoull(as) - held, protocol::MEMORY_BYTES + protocol::SANITIZER_BYTES);
     EXPECT_EQ(limitOf(pid, "Max file size").first, std::to_string(protocol::OUTPUT_BYTES));
     EXPECT_EQ(limitOf(pid, "Max core file size").first, "0");
     EXPECT_EQ(::getpgid(pid), pid);

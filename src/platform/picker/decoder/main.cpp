@@ -11,20 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/picker/DecodeProtocol.h"
 #include "platform/picker/ImageDecode.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DECODER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DECODER_SANITIZED 1
-#endif
-#endif
 
 namespace proto = pf::picker::protocol;
 
@@ -35,6 +28,18 @@ enum Exit { OK = 0, REFUSED = 1, USAGE = 2, IO = 3 };
 void limit(int what, rlim_t soft, rlim_t hard) {
     rlimit r{soft, hard};
     ::setrlimit(what, &r);
+}
+
+// The address space it may have: under a sanitizer, on top of what the sanitizer took before main.
+rlim_t addressSpace() {
+    if (!proto::SANITIZED) return proto::MEMORY_BYTES;
+    unsigned long long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + proto::MEMORY_BYTES +
+           proto::SANITIZER_BYTES;
 }
 
 // All n bytes through read or write, whatever they hand over at a time.
@@ -68,10 +73,8 @@ int main(int argc, char** argv) {
     if (argc > 2 && ::getppid() != static_cast<pid_t>(std::atol(argv[2]))) return USAGE;
     limit(RLIMIT_CORE, 0, 0);
     limit(RLIMIT_FSIZE, proto::OUTPUT_BYTES, proto::OUTPUT_BYTES);
-#ifndef DECODER_SANITIZED
-    // (A sanitizer's shadow memory needs far more address space; its own limits serve there.)
-    limit(RLIMIT_AS, proto::MEMORY_BYTES, proto::MEMORY_BYTES);
-#endif
+    const rlim_t as = addressSpace();
+    limit(RLIMIT_AS, as, as);
     limit(RLIMIT_CPU, proto::CPU_SECONDS, proto::CPU_SECONDS + 1);  // the last one set
     ::alarm(proto::WALL_SECONDS);
     if (argc < 2) return USAGE;
