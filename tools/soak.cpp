@@ -41,6 +41,7 @@ struct Sample {
     double maxX = 0;
     std::size_t bodies = 0, joints = 0, world = 0, objects = 0, tweens = 0, timers = 0, handlers = 0;
     long rssKb = 0;
+    long heapKb = -1;  // under a sanitizer only
     double updMed = 0, updP99 = 0, renMed = 0, renP99 = 0;
     double screenX = 0;  // where the carcase picture is drawn on the stage
     double drift = 0;    // largest gap between a car picture and its body, in stage units
@@ -52,6 +53,15 @@ long rssKb() {
     in >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
+
+#if defined(DROVETTA_SANITIZE_ADDRESS) || defined(DROVETTA_SANITIZE_THREAD)
+// A sanitizer's resident size grows with what it keeps for itself (ASan's quarantine of freed
+// blocks, the shadow of each heap address first used): there the heap in use is the measure.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+long heapKb() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() >> 10); }
+#else
+long heapKb() { return -1; }
+#endif
 
 std::size_t countBelow(const pf::DisplayObjectPtr& root) {
     std::size_t n = 1;
@@ -68,9 +78,9 @@ double percentile(std::vector<double> v, double p) {
 
 void print(const char* tag, const Sample& s) {
     std::printf("%s t=%.0fs restarts=%d maxX=%.0f x=%.0f bodies=%zu joints=%zu world=%zu objects=%zu tweens=%zu timers=%zu handlers=%zu "
-                "rssKB=%ld update=%.3f/%.3fms render=%.3f/%.3fms screenX=%.6f drift=%.2e\n",
+                "rssKB=%ld%s update=%.3f/%.3fms render=%.3f/%.3fms screenX=%.6f drift=%.2e\n",
                 tag, s.seconds, s.restarts, s.maxX, s.x, s.bodies, s.joints, s.world, s.objects, s.tweens, s.timers, s.handlers, s.rssKb,
-                s.updMed, s.updP99, s.renMed, s.renP99, s.screenX, s.drift);
+                s.heapKb < 0 ? "" : (" heapKB=" + std::to_string(s.heapKb)).c_str(), s.updMed, s.updP99, s.renMed, s.renP99, s.screenX, s.drift);
     std::fflush(stdout);
 }
 
@@ -189,6 +199,7 @@ int main(int argc, char** argv) {
                 s.timers = pf::Timer::liveCount();
                 s.handlers = pf::DisplayObject::frameHandlerCount();
                 s.rssKb = rssKb();
+                s.heapKb = heapKb();
                 s.updMed = percentile(upd, 0.5);
                 s.updP99 = percentile(upd, 0.99);
                 s.renMed = percentile(ren, 0.5);

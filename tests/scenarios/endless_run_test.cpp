@@ -494,6 +494,13 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "soak";
     ASSERT_TRUE(std::filesystem::exists(exe));
     const std::string cmd = exe.string() + " --endless 1 --car 14 --minutes 3 --every 30 2>/dev/null";
+#if defined(DROVETTA_SANITIZE_ADDRESS) || defined(DROVETTA_SANITIZE_THREAD)
+    // A sanitizer's resident size grows with what it keeps for itself: there the heap in use is
+    // held to the same bounds.
+    const std::string memory = "heapKB";
+#else
+    const std::string memory = "rssKB";
+#endif
     std::vector<std::string> samples;
     int status = 0;
     // Once more if something outside stopped it by a signal (seen once under a loaded parallel run).
@@ -514,6 +521,7 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
         return at == std::string::npos ? -1.0 : std::strtod(line.c_str() + at + name.size() + 2, nullptr);
     };
     const std::string& first = samples.front();
+    ASSERT_GT(field(first, memory), 0) << memory;
     for (const std::string& s : samples) {
         SCOPED_TRACE(s);
         // One attempt's set: two slabs, the barrier, the car, ramps, chest, ball and ten boxes,
@@ -525,7 +533,7 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
         EXPECT_EQ(field(s, "timers"), field(first, "timers"));
         EXPECT_LE(field(s, "handlers"), 6);
         // The first minutes warm caches (baked pictures, sounds); after that memory stays put.
-        EXPECT_LT(field(s, "rssKB"), field(first, "rssKB") + 16000);
+        EXPECT_LT(field(s, memory), field(first, memory) + 16000);
         EXPECT_NEAR(field(s, "screenX"), 200, 1e-6);
         EXPECT_LT(field(s, "drift"), 1e-6);
     }
@@ -533,7 +541,7 @@ TEST(EndlessSoak, AFewGameMinutesOfLevel1StayFlat) {
     // third, whichever is later) memory stays put.
     std::size_t warm = 2;
     while (warm + 1 < samples.size() && field(samples[warm], "restarts") < 1) ++warm;
-    EXPECT_LT(field(samples.back(), "rssKB"), field(samples[warm], "rssKB") + 4000) << "flat once warm";
+    EXPECT_LT(field(samples.back(), memory), field(samples[warm], memory) + 4000) << "flat once warm";
     EXPECT_GT(field(samples.back(), "maxX"), 60000);
 }
 
