@@ -103,6 +103,7 @@ void sampleTurned(const std::uint32_t* src, int pitch, int w, int h, const Matri
                 const std::int64_t cu = std::clamp<std::int64_t>(pu >> 16, 0, w - 1);
                 const std::int64_t cv = std::clamp<std::int64_t>(pv >> 16, 0, h - 1);
                 __builtin_prefetch(src + cv * pitch + cu);
+                if (linear && cv + 1 < h) __builtin_prefetch(src + (cv + 1) * pitch + cu);  // mixed, the row below too
                 for (int k = 0; k < 16; ++k, u += du, v += dv) out[x + k] = take(fetch(u, v) | fill);
             }
             for (; x < xe; ++x, u += du, v += dv) out[x] = take(fetch(u, v) | fill);

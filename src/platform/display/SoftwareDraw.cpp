@@ -495,6 +495,9 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     const int lw = static_cast<int>(std::ceil(box.x + box.w)) - lx, lh = static_cast<int>(std::ceil(box.y + box.h)) - ly;
     if (lw <= 0 || lh <= 0) return true;
     const int X = static_cast<int>(px) + lx, Y = static_cast<int>(py) + ly;
+    // Wholly outside the clip it draws nothing: not sampled, nor kept (a plane flown off).
+    const SDL_Rect area = drawArea(), shown{X, Y, lw, lh};
+    if (!SDL_HasIntersection(&area, &shown)) return true;
 
     Tint tint;
     const Layout& lo = swap ? out : l;
@@ -552,7 +555,6 @@ bool RenderContext::drawTurned(SDL_Texture* tex, const Rect& d, const Matrix& m,
     }
 
     // Only the pixels within the clip and the target, through a scratch texture.
-    const SDL_Rect area = drawArea();
     const int x0 = std::max(area.x, X), y0 = std::max(area.y, Y);
     const int x1 = std::min(area.x + area.w, X + lw), y1 = std::min(area.y + area.h, Y + lh);
     if (x0 >= x1 || y0 >= y1) return true;
